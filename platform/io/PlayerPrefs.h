@@ -1,0 +1,61 @@
+// PlayerPrefs: the preferences store, integer and string values under string keys in one SQLite file.
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+/// A write (or read) the store could not carry out: disk full, read-only file, I/O error, store not open.
+/// The message carries SQLite's own text. Callers decide what to do; the value was NOT stored.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One row of the store, as `All()` returns it.
+struct PrefEntry {
+    std::string key;
+    std::variant<int, std::string> value; ///< INTEGER rows as int, TEXT rows as string
+    bool operator==(const PrefEntry&) const = default;
+};
+
+/// The store is one table `prefs (key TEXT PRIMARY KEY, value NOT NULL)`; integers are stored as INTEGER,
+/// strings as TEXT, so other tools read the file as it is. Every Set/Delete is committed at once (WAL
+/// journal, synchronous=FULL): a value that Set returned from survives the process being killed. Main thread
+/// only. Keys may come from outside: they are only ever bound as parameters.
+class PlayerPrefs {
+public:
+    /// Opens (creating its folders and the file when missing) the store in `file`; an open store is closed
+    /// first. Fails with a message naming the file when it cannot be opened or is not a database; such a
+    /// file is left exactly as it was.
+    static Status Open(const std::string& file);
+    /// Closes the store (a no-op when none is open). Values already set are on disk already.
+    static void Close();
+    static bool IsOpen();
+    /// The file of the open store ("" when none is open).
+    static const std::string& File();
+
+    /// The integer under `key`; `defaultValue` when the key is missing or holds a string (or a number that
+    /// is not a 32-bit integer, written by another tool). Throws StoreError when the file cannot be read.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    /// Stores `value` as INTEGER under `key`, replacing any value of either type. Throws StoreError.
+    static void SetInt(std::string_view key, int value);
+    /// The string under `key`; `defaultValue` when the key is missing or holds another type.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    /// Stores `value` as TEXT under `key` (bytes as given; the game writes UTF-8). Throws StoreError.
+    static void SetString(std::string_view key, std::string_view value);
+    /// Whether a row exists under `key`, whatever its type.
+    static bool HasKey(std::string_view key);
+    /// Removes the row under `key` (nothing happens when there is none). Throws StoreError.
+    static void DeleteKey(std::string_view key);
+    /// Every row, sorted by key (byte order). Rows of other types (written by another tool) are left out.
+    static std::vector<PrefEntry> All();
+};
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// Settings: the installation's settings (web address, client key, window), from defaults, file and
+// environment.
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Three layers, each overriding the one before:
+///   1. `<content>/settings.json` (the defaults; every key and its type is defined there),
+///   2. `<config>/settings.json`, the user's file (optional),
+///   3. environment variables `ZARN_<UPPER_SNAKE_KEY>`: `webBaseAddress` is `ZARN_WEB_BASE_ADDRESS`.
+/// `<content>` and `<config>` are Paths::contentPath() and Paths::configPath() (the same rules, read here).
+/// Keys: `webBaseAddress` (string), `clientKey` (string, "" by default: the key shared with the web service
+/// is a secret the user gives in the config file or ZARN_CLIENT_KEY, never in code), `tutorialAddress`
+/// (string, "" by default: no tutorial video is offered until an address is given), `windowWidth`,
+/// `windowHeight` (int), `fullscreen` (bool).
+/// A user value must have the default's type; environment values are parsed by that type (ints in decimal,
+/// bools as true/false/1/0/yes/no/on/off).
+class Settings {
+public:
+    /// Reads the three layers afresh. A missing or malformed defaults file, a malformed user file or a value
+    /// of the wrong type is an error naming the file (or variable) and key; the settings keep the layers read
+    /// before the failure. Unknown keys in the user file are logged and ignored.
+    static Status Load();
+    /// The value of a key the defaults define; reading an unknown key, or as the wrong type, is a programmer
+    /// error (asserts; "" / 0 / false in release). The getters Load() on first use when nobody did.
+    static std::string GetString(std::string_view key);
+    static int GetInt(std::string_view key);
+    static bool GetBool(std::string_view key);
+};
+
+} // namespace platform
