@@ -12,6 +12,12 @@
 #include <type_traits>
 #include <vector>
 
+/// The number format of a Parser's floats (the separators of a culture).
+struct TextNumberFormat {
+    char decimalSeparator = '.';
+    char groupSeparator = ',';
+};
+
 /// Texts are UTF-8. The reader's position is a byte offset, and "one character" is one UTF-8 sequence
 /// (a byte that does not start a valid sequence counts as one character of its own value). Every break
 /// character the records use is ASCII, so sentences, words and rows keep any UTF-8 text between them
@@ -30,10 +36,7 @@ public:
     };
 
     /// How floats are written: the invariant format has '.' as its decimal point.
-    struct NumberFormat {
-        char decimalSeparator = '.';
-        char groupSeparator = ',';
-    };
+    using NumberFormat = TextNumberFormat;
     static constexpr NumberFormat invariantCulture{};
 
     /// What Char() returns at the end of the text: a UTF-16 unit with all bits set (U+FFFF). A text
