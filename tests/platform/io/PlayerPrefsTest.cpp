@@ -1,0 +1,222 @@
+// PlayerPrefs on a real SQLite file: stored types, defaults, keys, reopening, failed writes, refused files.
+#include "platform/io/PlayerPrefs.h"
+
+#include "platform/os/Log.h"
+#include "tests/platform/os/TempDir.h"
+
+#include <climits>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::PlayerPrefs;
+using platform::PrefEntry;
+using platform::StoreError;
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// A second connection straight to the file, as another tool would read (or write) it.
+class RawDb {
+public:
+    explicit RawDb(const std::string& file) { sqlite3_open(file.c_str(), &db); }
+    ~RawDb() { sqlite3_close(db); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    /// typeof(value) of the row under `key`, "" when there is none.
+    std::string TypeOf(const std::string& key) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = ?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string type;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return type;
+    }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PlayerPrefs::Open(file).ok()); }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        platform::Log::SetQuiet(false);
+    }
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file).ok());
+    }
+
+    TempDir dir;
+    std::string file = dir / "profile/nested/prefs.sqlite"; // Open creates the folders
+};
+
+TEST_F(PlayerPrefsTest, ValuesRoundTripWithTheirSqliteTypeAcrossReopen) {
+    using namespace std::string_literals;
+    const std::string binary = "nul\0inside, \xc3\xa9, quote ' and \"; --"s;
+    PlayerPrefs::SetInt("i0", 7);
+    PlayerPrefs::SetInt("min", INT_MIN);
+    PlayerPrefs::SetInt("max", INT_MAX);
+    PlayerPrefs::SetString("s1", binary);
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetString("digits", "42"); // a string of digits stays a string
+    Reopen();
+
+    EXPECT_EQ(PlayerPrefs::GetInt("i0"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("max"), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetString("s1"), binary);
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("digits"), "42");
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.TypeOf("i0"), "integer");
+    EXPECT_EQ(raw.TypeOf("min"), "integer");
+    EXPECT_EQ(raw.TypeOf("s1"), "text");
+    EXPECT_EQ(raw.TypeOf("empty"), "text");
+    EXPECT_EQ(raw.TypeOf("digits"), "text");
+}
+
+TEST_F(PlayerPrefsTest, MissingKeysAndTheOtherTypeReadAsTheDefault) {
+    EXPECT_EQ(PlayerPrefs::GetInt("nothing"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("nothing", -5), -5);
+    EXPECT_EQ(PlayerPrefs::GetString("nothing"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("nothing", "fallback"), "fallback");
+
+    PlayerPrefs::SetInt("n", 3);
+    PlayerPrefs::SetString("t", "3");
+    EXPECT_EQ(PlayerPrefs::GetString("n", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("t", -1), -1);
+
+    // Setting the other type replaces the row, type and all.
+    PlayerPrefs::SetString("n", "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("n", -1), -1);
+    EXPECT_EQ(RawDb(file).TypeOf("n"), "text");
+
+    // What other tools may leave: a real number, a blob, an integer beyond 32 bits.
+    {
+        RawDb raw(file);
+        raw.Exec("INSERT INTO prefs VALUES ('real', 1.5), ('blob', x'00ff'), ('big', 4294967296)");
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("real", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("blob", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("big", -1), -1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("big"));
+}
+
+TEST_F(PlayerPrefsTest, HasKeyDeleteKeyAndAllSortedByKey) {
+    PlayerPrefs::SetInt("y1", 1);
+    PlayerPrefs::SetString("s3", "progress");
+    PlayerPrefs::SetInt("b0", 0); // a stored zero is a key all the same
+    PlayerPrefs::SetInt("iy0", 8);
+    PlayerPrefs::SetString("mantoaccount", "x");
+    EXPECT_TRUE(PlayerPrefs::HasKey("b0"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b1"));
+
+    PlayerPrefs::DeleteKey("mantoaccount");
+    PlayerPrefs::DeleteKey("never-there"); // nothing to delete is fine
+    EXPECT_FALSE(PlayerPrefs::HasKey("mantoaccount"));
+    EXPECT_EQ(PlayerPrefs::GetString("mantoaccount", "gone"), "gone");
+
+    const std::vector<PrefEntry> expected{{"b0", 0}, {"iy0", 8}, {"s3", std::string("progress")}, {"y1", 1}};
+    EXPECT_EQ(PlayerPrefs::All(), expected);
+}
+
+TEST_F(PlayerPrefsTest, KeysAreDataNotSql) {
+    const std::string hostile = "x'); DROP TABLE prefs; --";
+    PlayerPrefs::SetString(hostile, "still here");
+    PlayerPrefs::SetInt("%", 1);
+    EXPECT_EQ(PlayerPrefs::GetString(hostile), "still here");
+    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("_")); // no pattern matching either
+    EXPECT_EQ(PlayerPrefs::All().size(), 2u);
+}
+
+TEST_F(PlayerPrefsTest, AClosedStoreThrowsInsteadOfLosingWrites) {
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_THROW(PlayerPrefs::SetInt("k", 1), StoreError);
+    EXPECT_THROW(PlayerPrefs::SetString("k", "v"), StoreError);
+    EXPECT_THROW(PlayerPrefs::GetInt("k"), StoreError);
+}
+
+/// Runs `body` in a child process without the power to ignore file permissions (as "nobody" when the
+/// tests run as root) and expects it to exit with 0.
+template <class Body> void AsUnprivilegedChild(Body body) {
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(90);
+            std::_Exit(body());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerPrefsTest, AWriteToAReadOnlyStoreThrowsStoreErrorAndKeepsTheOldValue) {
+    PlayerPrefs::SetInt("kept", 5);
+    PlayerPrefs::Close();
+    chmod(dir.path.c_str(), 0755);
+    chmod((dir / "profile").c_str(), 0755);
+    chmod((dir / "profile/nested").c_str(), 0777); // others may add the journal files
+    chmod(file.c_str(), 0444);
+    AsUnprivilegedChild([this] {
+        platform::Log::SetQuiet(true);
+        if (!PlayerPrefs::Open(file).ok()) return 1;
+        if (PlayerPrefs::GetInt("kept") != 5) return 2; // reading still works
+        try {
+            PlayerPrefs::SetInt("kept", 6);
+            return 3; // reported success for a write that cannot have happened
+        } catch (const StoreError& error) {
+            if (std::string(error.what()).find(file) == std::string::npos) return 4;
+        }
+        try {
+            PlayerPrefs::SetString("new", "v");
+            return 5;
+        } catch (const StoreError&) {
+        }
+        return PlayerPrefs::GetInt("kept") == 5 ? 0 : 6;
+    });
+}
+
+TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {
+    platform::Log::SetQuiet(true);
+    TempDir dir;
+    const std::string file = dir / "prefs.sqlite";
+    std::string garbage = "this is a player's profile text, not a database\n";
+    while (garbage.size() < 8192)
+        garbage += garbage;
+    std::ofstream(file, std::ios::binary) << garbage;
+
+    platform::Status status = PlayerPrefs::Open(file);
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.error().find(file), std::string::npos) << status.error();
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(ReadBytes(file), garbage);
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+
+    // A folder that cannot be made is an error naming the store too.
+    std::ofstream(dir / "plain-file") << "x";
+    platform::Status blocked = PlayerPrefs::Open(dir / "plain-file/prefs.sqlite");
+    EXPECT_FALSE(blocked.ok());
+    EXPECT_NE(blocked.error().find("plain-file/prefs.sqlite"), std::string::npos) << blocked.error();
+    platform::Log::SetQuiet(false);
+}
+
+} // namespace
