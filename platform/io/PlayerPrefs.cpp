@@ -87,17 +87,21 @@ bool FitsInt(sqlite3_int64 value) {
 
 } // namespace
 
-Status PlayerPrefs::Open(const std::string& file) {
+Status PlayerPrefs::Open(const std::string& file, Mode mode) {
     Close();
-    std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    std::error_code folderError;
-    if (!parent.empty()) std::filesystem::create_directories(parent, folderError);
-    if (folderError)
-        return Error{"cannot create the folder of the preferences store " + file + ": " +
-                     folderError.message()};
+    const bool writable = mode == Mode::ReadWrite;
+    if (writable) {
+        std::filesystem::path parent = std::filesystem::path(file).parent_path();
+        std::error_code folderError;
+        if (!parent.empty()) std::filesystem::create_directories(parent, folderError);
+        if (folderError)
+            return Error{"cannot create the folder of the preferences store " + file + ": " +
+                         folderError.message()};
+    }
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     auto refuse = [&](std::string why) -> Status {
         std::string message = "cannot open the preferences store " + file + ": " + why;
         sqlite3_close_v2(db);
@@ -113,17 +117,17 @@ Status PlayerPrefs::Open(const std::string& file) {
 
     bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) {
-        Result<std::string> mode = Execute(db, "PRAGMA journal_mode=WAL");
-        if (!mode) return refuse(mode.error());
-        if (mode.value() != "wal")
-            Log::Warning("preferences store " + file + ": journal mode is " + mode.value() + ", not WAL");
+        Result<std::string> journal = Execute(db, "PRAGMA journal_mode=WAL");
+        if (!journal) return refuse(journal.error());
+        if (journal.value() != "wal")
+            Log::Warning("preferences store " + file + ": journal mode is " + journal.value() + ", not WAL");
         if (Result<std::string> sync = Execute(db, "PRAGMA synchronous=FULL"); !sync)
             return refuse(sync.error());
         if (Result<std::string> table =
                 Execute(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value NOT NULL)");
             !table)
             return refuse(table.error());
-    } else {
+    } else if (writable) {
         Log::Warning("preferences store " + file + " is read-only: settings cannot be saved");
     }
 

@@ -31,10 +31,14 @@ struct PrefEntry {
 /// only. Keys may come from outside: they are only ever bound as parameters.
 class PlayerPrefs {
 public:
-    /// Opens (creating its folders and the file when missing) the store in `file`; an open store is closed
-    /// first. Fails with a message naming the file when it cannot be opened or is not a database; such a
-    /// file is left exactly as it was.
-    static Status Open(const std::string& file);
+    enum class Mode {
+        ReadWrite, ///< creates the folders, the file and the table when missing
+        ReadOnly,  ///< for tools that must change nothing: a missing file is an error; every write throws
+    };
+
+    /// Opens the store in `file`; an open store is closed first. Fails with a message naming the file when it
+    /// cannot be opened or is not a database; such a file is left exactly as it was.
+    static Status Open(const std::string& file, Mode mode = Mode::ReadWrite);
     /// Closes the store (a no-op when none is open). Values already set are on disk already.
     static void Close();
     static bool IsOpen();

@@ -194,6 +194,26 @@ TEST_F(PlayerPrefsTest, AWriteToAReadOnlyStoreThrowsStoreErrorAndKeepsTheOldValu
     });
 }
 
+TEST_F(PlayerPrefsTest, ReadOnlyModeChangesNothingAndCreatesNothing) {
+    PlayerPrefs::SetInt("b0", 9);
+    PlayerPrefs::SetString("s3", "progress");
+    PlayerPrefs::Close();
+    const std::string before = ReadBytes(file);
+
+    ASSERT_TRUE(PlayerPrefs::Open(file, PlayerPrefs::Mode::ReadOnly).ok());
+    EXPECT_EQ(PlayerPrefs::All(), (std::vector<PrefEntry>{{"b0", 9}, {"s3", std::string("progress")}}));
+    EXPECT_THROW(PlayerPrefs::SetInt("b0", 1), StoreError);
+    EXPECT_THROW(PlayerPrefs::DeleteKey("s3"), StoreError);
+    PlayerPrefs::Close();
+    EXPECT_EQ(ReadBytes(file), before);
+
+    // No profile yet: an error, and neither the file nor its folder appears.
+    platform::Status missing = PlayerPrefs::Open(dir / "none/prefs.sqlite", PlayerPrefs::Mode::ReadOnly);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("none/prefs.sqlite"), std::string::npos) << missing.error();
+    EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+}
+
 TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {
     platform::Log::SetQuiet(true);
     TempDir dir;
