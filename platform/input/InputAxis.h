@@ -17,11 +17,16 @@ namespace platform {
 ///
 /// Digital sources are smoothed for Input::GetAxis: towards the pressed direction at `sensitivity` units per
 /// second, back to 0 at `gravity` units per second, and with `snap` a press against the current sign starts
-/// from 0 at once. Analogue sources are read as they are (after the dead zone and `invert`), unsmoothed.
+/// from 0 at once. Analogue sources are unsmoothed: inverted if asked, a pedal turned to 0..1, then the dead
+/// zone. "Submit"-like buttons are axes too: GetButton reads their positive side.
 struct InputAxis {
     struct JoystickAxis {
         int joystick = 0; ///< joystick number 0..maxJoysticks-1, or -1 for whichever joystick reads farthest
         int axis = 0;     ///< 0..maxJoystickAxes-1
+        /// A pedal resting at -1 (after `invert`): read as 0 (released) .. 1 (pressed), so a resting pedal
+        /// does not hold the axis at one end (a wheel's gas pedal on "Vertical" must not scroll the menus
+        /// down).
+        bool pedal = false;
     };
 
     std::string name;
@@ -33,13 +38,14 @@ struct InputAxis {
     float sensitivity = 3.0f; ///< digital rise, units per second (> 0): 1 is reached after 1/sensitivity s
     float gravity = 3.0f;     ///< digital fall back to 0, units per second (> 0)
     bool snap = true;         ///< digital press against the current sign restarts from 0
-    bool invert = false;      ///< flips the analogue sources (not the keys, which name their direction)
+    bool invert = false;      ///< flips the analogue sources first (keys and buttons name their own side)
 
     /// The axes of an input configuration text (JSON):
     ///   { "axes": [ { "name": "Horizontal", "positiveKeys": ["D", "RightArrow"], "negativeKeys": [...],
     ///                 "positiveButtons": ["DpadRight"], "negativeButtons": [...], "gamepadAxis": "LeftX",
-    ///                 "joystickAxis": { "joystick": 0, "axis": 0 }, "deadZone": 0.19, "sensitivity": 3,
-    ///                 "gravity": 3, "snap": true, "invert": false }, ... ] }
+    ///                 "joystickAxis": { "joystick": 0, "axis": 0, "pedal": false }, "deadZone": 0.19,
+    ///                 "sensitivity": 3, "gravity": 3, "snap": true, "invert": false }, ... ] }
+    /// Comments (// and /* */) are allowed.
     /// Only "name" is required. Key names are KeyCodeName's; button and axis names are the enumerators of
     /// GamepadButton and GamepadAxis. An unknown field, a wrong type, a value out of range or a repeated
     /// name is an error whose message starts with `source` and names the field ("axes[2].deadZone: ...").
