@@ -92,6 +92,11 @@ State& S() {
     return state;
 }
 
+bool ValidKey(KeyCode key) {
+    const int index = static_cast<int>(key);
+    assert(index >= 0 && index < keyCodeCount && "not a key code");
+    return index >= 0 && index < keyCodeCount;
+}
 bool ValidPad(int pad) {
     assert(pad >= 0 && pad < maxGamepads && "pad number out of range");
     return pad >= 0 && pad < maxGamepads;
@@ -196,13 +201,13 @@ constexpr long long mouseFinger = 0;
 // ---- keyboard and text ----
 
 bool Input::GetKey(KeyCode key) {
-    return S().keys.held[static_cast<size_t>(key)];
+    return ValidKey(key) && S().keys.held[static_cast<size_t>(key)];
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return S().keys.down[static_cast<size_t>(key)];
+    return ValidKey(key) && S().keys.down[static_cast<size_t>(key)];
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return S().keys.up[static_cast<size_t>(key)];
+    return ValidKey(key) && S().keys.up[static_cast<size_t>(key)];
 }
 const std::string& Input::inputString() {
     return S().text;
@@ -375,8 +380,8 @@ void Input::Reset() {
 // ---- injection ----
 
 void Input::InjectKey(KeyCode key, bool down) {
-    assert(key != KeyCode::None && key != KeyCode::Count && "not a key");
-    if (key == KeyCode::None || key == KeyCode::Count) return;
+    assert(key != KeyCode::None && "KeyCode::None is no key");
+    if (key == KeyCode::None || !ValidKey(key)) return;
     S().keys.Set(static_cast<size_t>(key), down);
 }
 
