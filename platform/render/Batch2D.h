@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/Rgba8.h"
 
 #include <cstdint>
@@ -47,12 +48,6 @@ struct BatchVertex {
     std::uint8_t pad[3] = {0, 0, 0};
 };
 static_assert(sizeof(BatchVertex) == 24);
-
-enum class BlendMode {
-    Alpha,    ///< straight alpha over what is there (default)
-    Additive, ///< adds colour x alpha (glows, flashes)
-    Opaque,   ///< replaces (no blending)
-};
 
 /// A rectangle with its top-left and bottom-right corners cut at 45 degrees: the game's chamfer.
 /// `cutTopLeft` and `cutBottomRight` are the lengths of the cut along each side (0 = square corner);

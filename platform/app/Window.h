@@ -1,0 +1,108 @@
+// Window: the SDL window with its OpenGL context (3.3 core, or ES 3.0 where only that exists), events,
+// fullscreen, vsync, the GL device and screenshots. Headless runs use SDL's offscreen driver (EGL).
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+class Bitmap;
+class GlDevice;
+
+enum class GlApi {
+    Auto,        ///< desktop 3.3 core, else ES 3.0
+    DesktopCore, ///< only desktop 3.3 core
+    Es,          ///< only ES 3.0 (tests of the shaders' ES subset)
+};
+
+enum class VsyncMode {
+    Off,
+    On,       ///< wait for the display's refresh
+    Adaptive, ///< as On, but a late frame is shown at once instead of waiting a whole refresh
+};
+
+struct WindowSettings {
+    std::string title = "Zarn";
+    int width = 1280, height = 720; ///< window size in screen coordinates (pixels unless the display scales)
+    bool fullscreen = false;        ///< borderless fullscreen on the current display
+    bool resizable = true;
+    /// Asked for; the window falls back Adaptive -> On -> Off as the driver allows (see Window::vsync()).
+    VsyncMode vsync = VsyncMode::Adaptive;
+    GlApi api = GlApi::Auto;
+    /// SDL video driver to use ("offscreen" for headless runs, "x11", "wayland"); empty = SDL's choice, which
+    /// honours SDL_VIDEODRIVER.
+    std::string videoDriver;
+};
+
+/// One per process. Creating it initialises SDL's video and a GL context, registers the GlDevice with
+/// Renderer, and keeps platform::Screen in step with the drawable size. Destroying it releases all of that;
+/// GPU objects that outlive it are released without GL calls.
+class Window {
+public:
+    /// A clear error (never a crash) when no display, driver or GL context can be had.
+    static Result<std::unique_ptr<Window>> Create(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Takes every pending SDL event. The window handles quit, close, resize, focus and F11 (fullscreen
+    /// toggle) itself, then hands every event except its own F11 key presses to `handler` (the input layer).
+    void PollEvents(const std::function<void(const SDL_Event&)>& handler = {});
+    /// The user asked to quit (window closed, SDL quit event) since creation or ClearQuitRequest.
+    bool quitRequested() const { return quit; }
+    void ClearQuitRequest() { quit = false; }
+    /// Whether the window has keyboard focus. Losing it does not pause anything; the game decides.
+    bool hasFocus() const { return focused; }
+
+    /// Shows the frame drawn into the back buffer and ends the frame's render statistics.
+    void SwapBuffers();
+    /// Writes the back buffer as a PNG. Call after drawing the frame and before SwapBuffers (the back
+    /// buffer's contents are undefined after a swap). The error names the file.
+    Status SaveScreenshot(const std::string& path);
+    /// The back buffer's pixels, top row first (same timing rule as SaveScreenshot).
+    Bitmap ReadBackBuffer();
+
+    Status SetFullscreen(bool fullscreen);
+    void ToggleFullscreen();
+    bool fullscreen() const { return isFullscreen; }
+    /// Resizes the window (screen coordinates); the drawable follows.
+    void SetSize(int width, int height);
+    void SetTitle(const std::string& title);
+
+    /// Window size in screen coordinates (mouse events are in these).
+    int width() const { return windowWidth; }
+    int height() const { return windowHeight; }
+    /// Drawable size in pixels (= Screen::width/height). Differs from width()/height() on scaled displays.
+    int drawableWidth() const { return pixelWidth; }
+    int drawableHeight() const { return pixelHeight; }
+    /// Drawable pixels per screen coordinate, horizontally (multiply mouse coordinates by it).
+    float pixelScale() const { return windowWidth > 0 ? float(pixelWidth) / float(windowWidth) : 1.0f; }
+
+    /// What the swap interval turned out to be.
+    VsyncMode vsync() const { return vsyncMode; }
+    /// The video driver in use ("offscreen", "x11", ...).
+    const std::string& videoDriver() const { return driver; }
+    GlDevice& device() { return *gl; }
+    SDL_Window* sdlWindow() const { return window; }
+
+private:
+    Window() = default;
+    void UpdateSizes();
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr; ///< SDL_GLContext
+    std::unique_ptr<GlDevice> gl;
+    std::string driver;
+    VsyncMode vsyncMode = VsyncMode::Off;
+    bool quit = false, focused = true, isFullscreen = false;
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+};
+
+} // namespace platform
