@@ -75,7 +75,8 @@ public:
     /// touches come last. Without a touch device the left mouse button is touch 0 (fingerId 0): Began on
     /// press, Moved/Stationary while held, Ended on release.
     static int touchCount();
-    static const Touch& GetTouch(int index); ///< 0 <= index < touchCount()
+    /// 0 <= index < touchCount(); the reference is good until the next BeginFrame.
+    static const Touch& GetTouch(int index);
     /// A touch screen is present (a real touch was seen or SDL lists a touch device).
     static bool touchSupported();
 
