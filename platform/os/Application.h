@@ -51,7 +51,6 @@ public:
 
     static inline bool isHeadless = false;  ///< no window: offscreen rendering and a virtual clock
     static inline int qualityLevel = 2;     ///< the graphics quality level in use (0 and up)
-    static inline int targetFrameRate = -1; ///< frames per second the main loop paces to; -1 = no limit
 };
 
 } // namespace platform

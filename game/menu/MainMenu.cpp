@@ -1,0 +1,30 @@
+#include "game/menu/MainMenu.h"
+
+#include "game/catalogue/RequirementLevelAssigner.h"
+#include "game/catalogue/Stock.h"
+#include "game/core/AppController.h"
+#include "game/core/Library.h"
+#include "game/core/Scene.h"
+#include "game/persistence/Progress.h"
+#include "game/persistence/Storage.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Time.h"
+
+namespace MainMenu {
+
+void MainMenu::Start() {
+    if (Scene::IsFirstScene()) {
+        platform::Instantiate(AppController::Template());
+        if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
+        Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
+        Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
+    }
+    UpdateDailyRewards();
+    platform::Time::targetFrameRate = menuFrameRate;
+}
+
+void MainMenu::UpdateDailyRewards() {
+    dailyRewardsText = "Daily rewards: " + std::to_string(Progress::leftDailyRewards);
+}
+
+} // namespace MainMenu

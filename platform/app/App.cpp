@@ -1,0 +1,121 @@
+#include "platform/app/App.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include "platform/app/FramePacer.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/Window.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvents.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PlayerPrefs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Log.h"
+#include "platform/os/Settings.h"
+#include "platform/render/GlDevice.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::function<void()>>& RenderPasses() {
+    static std::vector<std::function<void()>> passes;
+    return passes;
+}
+
+extern "C" void OnTerminate(int) { Application::Quit(); }
+
+} // namespace
+
+void App::AddRenderPass(std::function<void()> pass) { RenderPasses().push_back(std::move(pass)); }
+
+int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
+    Application::isHeadless = config.headless;
+    if (!config.dataDir.empty()) Paths::SetDataDir(config.dataDir);
+
+    if (Status settings = Settings::Load(); !settings) {
+        Log::Error(settings.error());
+        return exitSetup;
+    }
+    if (Status store = PlayerPrefs::Open(Paths::prefsFile()); !store) {
+        Log::Error(store.error());
+        return exitSetup;
+    }
+    if (Status axes = Input::LoadDefaultAxes(); !axes) {
+        Log::Error(axes.error());
+        return exitSetup;
+    }
+
+    std::unique_ptr<Window> window;
+    if (!config.noWindow) {
+        WindowSettings ws;
+        ws.width = config.width > 0 ? config.width : Settings::GetInt("windowWidth");
+        ws.height = config.height > 0 ? config.height : Settings::GetInt("windowHeight");
+        ws.fullscreen = config.fullscreen || (!config.headless && Settings::GetBool("fullscreen"));
+        if (config.headless) {
+            ws.videoDriver = "offscreen";
+            ws.vsync = VsyncMode::Off;
+        }
+        Result<std::unique_ptr<Window>> made = Window::Create(ws);
+        if (!made) {
+            Log::Error("cannot open a window: " + made.error());
+            PlayerPrefs::Close();
+            return exitNoGraphics;
+        }
+        window = std::move(made).value();
+        if (Status devices = InputEvents::OpenDevices(); !devices)
+            Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
+    }
+
+    // An interrupted or terminated process still quits in order, so its last counters are written.
+    std::signal(SIGINT, OnTerminate);
+    std::signal(SIGTERM, OnTerminate);
+
+    FramePacer pacer;
+    MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
+    MainLoop::pollEvents = [&] {
+        Input::BeginFrame();
+        if (window) {
+            window->PollEvents([](const SDL_Event& e) { InputEvents::HandleEvent(e); });
+            if (window->quitRequested()) MainLoop::RequestQuit();
+        }
+        if (Application::IsQuitRequested()) MainLoop::RequestQuit();
+        Input::EndFrame(Time::unscaledDeltaTime());
+    };
+    if (window) {
+        MainLoop::render = [&] {
+            GlDevice& gl = window->device();
+            gl.SetViewport(0, 0, window->drawableWidth(), window->drawableHeight());
+            gl.Clear(0.027f, 0.043f, 0.094f, 1.0f); // background 0 of the palette, under everything
+            for (const auto& pass : RenderPasses()) pass();
+        };
+        MainLoop::present = [&] {
+            if (!config.screenshot.empty() && Time::frameCount() == config.frames) {
+                if (Status shot = window->SaveScreenshot(config.screenshot); !shot) Log::Error(shot.error());
+            }
+            window->SwapBuffers();
+            if (!config.headless) pacer.Wait(Time::targetFrameRate);
+        };
+    }
+
+    int code = exitOk;
+    if (Status booted = boot(); !booted) {
+        Log::Error(booted.error());
+        code = exitSetup;
+    } else {
+        MainLoop::Run(config.frames);
+    }
+
+    MainLoop::Reset();
+    RenderPasses().clear();
+    if (window) InputEvents::CloseDevices();
+    window.reset();
+    PlayerPrefs::Close();
+    return code;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// App: the program around the main loop. It sets up the folders, settings, the preferences store, the
+// window (offscreen when headless), input and the loop's hooks, lets the game boot its first scene, runs
+// the frames and tears everything down in order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Result.h"
+
+namespace platform {
+
+struct AppConfig {
+    bool headless = false;  ///< offscreen rendering and the virtual clock
+    int frames = -1;        ///< quit in order after this many frames (-1: run until the player quits)
+    std::string screenshot; ///< write a PNG of the last frame here (with frames)
+    std::string dataDir;    ///< the profile folder ("" = the default)
+    int width = 0, height = 0; ///< window size; 0 = the settings' size
+    bool fullscreen = false;
+    bool noWindow = false;  ///< no window and no GL at all (tools that only need the loop)
+};
+
+/// Process exit codes of Run.
+enum AppExit : int {
+    exitOk = 0,
+    exitUsage = 2,       ///< bad command line
+    exitSetup = 3,       ///< settings, content or the preferences store could not be used
+    exitNoGraphics = 4,  ///< no window or GL context could be made
+};
+
+class App {
+public:
+    /// Runs the program: set-up, then `boot` (registers scenes and asks for the first one; an error stops
+    /// start-up with its message), the frames, the orderly quit, tear-down. Returns an AppExit code.
+    static int Run(const AppConfig& config, const std::function<Status()>& boot);
+
+    /// Render passes drawn each frame after the clear, in order (3D cameras first, then canvases).
+    static void AddRenderPass(std::function<void()> pass);
+};
+
+} // namespace platform

@@ -1,0 +1,178 @@
+// The first and later launches of the real program, headless, read back through its SQLite profile.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ZarnBinary() {
+    const char* dir = std::getenv("ZARN_BIN_DIR");
+    return std::string(dir ? dir : "build/debug/bin") + "/zarn";
+}
+
+struct Run {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs zarn with the given locale and arguments; output is stdout and stderr together.
+Run RunZarn(const std::string& lang, const std::string& args) {
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=" + lang + " SDL_VIDEODRIVER=offscreen " +
+                                ZarnBinary() + " " + args + " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+using Value = std::variant<std::monostate, long long, std::string>;
+
+// One stored value of the profile, with its SQLite type.
+Value Cell(const fs::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    Value value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+                value = sqlite3_column_int64(stmt, 0);
+            else
+                value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+long long Int(const fs::path& store, const std::string& key) {
+    const Value v = Cell(store, key);
+    return std::holds_alternative<long long>(v) ? std::get<long long>(v) : -1;
+}
+
+std::string Text(const fs::path& store, const std::string& key) {
+    const Value v = Cell(store, key);
+    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string("<missing>");
+}
+
+void Overwrite(const fs::path& store, const std::string& key, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE key = ?2", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() /
+                  ("zarn-e2e-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        store = dataDir / "prefs.sqlite";
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+
+    Run Launch(const std::string& lang, const std::string& extra = "") {
+        return RunZarn(lang, "--headless --frames 5 --data-dir " + dataDir.string() + " " + extra);
+    }
+
+    fs::path dataDir, store;
+};
+
+TEST_F(LaunchTest, FirstLaunchCreatesTheProfileAndAnOrderlyQuitSealsIt) {
+    const Run run = Launch("en_US.UTF-8");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    EXPECT_EQ(Int(store, "i0"), 1) << "one orderly quit";
+    const long long y1 = Int(store, "y1");
+    EXPECT_EQ((y1 >> 24) & 0xFF, 3) << "profile version";
+    EXPECT_EQ((y1 >> 8) & 0xFF, 1) << "miles for an English system";
+    const long long iy0 = Int(store, "iy0");
+    EXPECT_TRUE(iy0 & (1 << 7)) << "version flag";
+    EXPECT_TRUE(iy0 & (1 << 5)) << "measure unit flag";
+    EXPECT_TRUE(iy0 & (1 << 0)) << "daily rewards written at quit";
+    EXPECT_EQ((Int(store, "y0") & 0xFF), 3) << "three daily rewards on a new day";
+    EXPECT_EQ(Text(store, "s3").size(), 218u);
+    EXPECT_EQ(Text(store, "s5").size(), 144u);
+    EXPECT_TRUE(fs::is_directory(dataDir / "Data" / "CarGhost" / "BuildIn"));
+    EXPECT_TRUE(fs::is_directory(dataDir / "Data" / "CarGhost" / "Your"));
+}
+
+TEST_F(LaunchTest, AGermanSystemKeepsTheDefaultUnitUnset) {
+    ASSERT_EQ(Launch("de_DE.UTF-8").exitCode, 0);
+    EXPECT_FALSE(Int(store, "iy0") & (1 << 5));
+    EXPECT_EQ((Int(store, "y1") >> 8) & 0xFF, 0);
+}
+
+TEST_F(LaunchTest, ASecondLaunchCountsTheRunAndRecreatesNothing) {
+    ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    // A profile with experience, as if the player had raced.
+    std::string progress = Text(store, "s3");
+    progress.replace(0, 2, "7 ");
+    Overwrite(store, "s3", progress);
+
+    const Run second = Launch("en_US.UTF-8");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(Int(store, "i0"), 2);
+    EXPECT_EQ(Text(store, "s3"), progress);
+}
+
+TEST_F(LaunchTest, AKilledFirstRunDoesNotLoseTheProfileToTheNext) {
+    // The first run dies before it can quit in order: the run counter stays 0.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string dir = dataDir.string();
+        setenv("LANG", "en_US.UTF-8", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && Text(store, "s3").size() != 218u; ++i) usleep(50'000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(Text(store, "s3").size(), 218u) << "the profile was written through before the kill";
+    EXPECT_EQ(Int(store, "i0"), -1) << "no orderly quit, no run counted";
+
+    std::string progress = Text(store, "s3");
+    progress.replace(0, 2, "9 ");
+    Overwrite(store, "s3", progress);
+    ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    EXPECT_EQ(Text(store, "s3"), progress) << "the stored progress was taken as an existing profile";
+    EXPECT_EQ(Int(store, "i0"), 1);
+}
+
+TEST_F(LaunchTest, ProfileCommandPrintsCellsAndChangesNothing) {
+    ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    const auto before = fs::last_write_time(store);
+    const Run report = RunZarn("en_US.UTF-8", "profile --data-dir " + dataDir.string());
+    ASSERT_EQ(report.exitCode, 0) << report.output;
+    for (const char* name : {"RunId", "AppVersion", "MeasureUnit", "Progress", "GhostTime", "LeftDailyRewards"})
+        EXPECT_NE(report.output.find(name), std::string::npos) << name;
+    EXPECT_EQ(fs::last_write_time(store), before);
+    EXPECT_EQ(Int(store, "i0"), 1);
+}
+
+} // namespace
