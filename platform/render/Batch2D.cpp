@@ -40,8 +40,8 @@ in float vTextured;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    fragColor = vColor * mix(vec4(1.0), texel, vTextured);
+    // Plain shapes skip the texture fetch: on software GL that is most of a fragment's cost.
+    fragColor = vTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
 }
 )";
 

@@ -310,6 +310,10 @@ Bitmap GlDevice::ReadPixels(int x, int y, int width, int height) {
     return bitmap;
 }
 
+void GlDevice::Finish() {
+    glFinish();
+}
+
 void GlDevice::EndFrame() {
     lastFrame = current;
     current = {};

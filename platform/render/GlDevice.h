@@ -95,6 +95,9 @@ public:
     /// bitmap. Reads the back buffer for framebuffer 0.
     Bitmap ReadPixels(int x, int y, int width, int height);
 
+    /// Waits until GL has finished every command so far (benchmarks that must include rasterisation).
+    void Finish();
+
     /// Forgets the cache after GL was touched behind the device's back, and restores the known state.
     void Invalidate();
 
