@@ -19,7 +19,8 @@ enum class AnchorPresents : int {
 struct RectTransformUtils {
     /// Minimum anchor, maximum anchor and pivot all become (h x 0.5, v x 0.5): LeftTop gives (0, 1),
     /// CenterTop (0.5, 1).
-    static void SetAnchorPresents(platform::RectTransform& rect, RectTransform::AnchorPresents anchorPresents);
+    static void SetAnchorPresents(platform::RectTransform& rect,
+                                  RectTransform::AnchorPresents anchorPresents);
 };
 
 } // namespace MyUtils

@@ -6,7 +6,8 @@
 namespace MyUtils {
 
 float ScreenUtils::RatioAs16x9() {
-    const float aspect = static_cast<float>(platform::Screen::width) / static_cast<float>(platform::Screen::height);
+    const float aspect =
+        static_cast<float>(platform::Screen::width) / static_cast<float>(platform::Screen::height);
     return aspect / referenceAspect;
 }
 
