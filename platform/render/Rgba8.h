@@ -1,6 +1,8 @@
 // Rgba8: a colour as four bytes, the per-vertex colour of the 2D batch and the pixel of a Bitmap.
 #pragma once
 
+#include "platform/math/Color.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -15,6 +17,9 @@ struct Rgba8 {
     }
     /// From 0..1 floats (clamped, rounded to nearest).
     static Rgba8 FromFloats(float r, float g, float b, float a = 1.0f);
+    /// From the engine's colour types (floats clamped and rounded to nearest).
+    static Rgba8 From(const Color& c) { return FromFloats(c.r, c.g, c.b, c.a); }
+    static constexpr Rgba8 From(const Color32& c) { return {c.r, c.g, c.b, c.a}; }
     /// The same colour with its alpha multiplied by `factor` (0..1): fades, disabled states.
     constexpr Rgba8 Faded(float factor) const {
         float v = float(a) * (factor < 0 ? 0 : factor > 1 ? 1 : factor) + 0.5f;
