@@ -1,25 +1,18 @@
 // A UI-like Batch2D frame of about 2000 quads at 1280x720 on the offscreen GL context: CPU time to build and
 // flush and rasterise it, draw calls and triangles; and the same frame with nothing reaching the pixels
 // (geometry, upload and vertex work only).
-#include "platform/app/Window.h"
-#include "platform/render/Batch2D.h"
+#include "bench/render/BenchWindow.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace platform;
 
-namespace {
-struct Context {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Batch2D> batch;
-    Texture atlas;
-};
-
+namespace zarn::bench {
 Context& Gl() {
     static Context context = [] {
         Context c;
@@ -45,6 +38,11 @@ Context& Gl() {
     }();
     return context;
 }
+} // namespace zarn::bench
+
+namespace {
+using zarn::bench::Context;
+using zarn::bench::Gl;
 
 /// A menu-like frame: 24 panels with shadow, gradient and hairline, 4 highlight rings, and ~1900 glyph quads
 /// from one atlas; about 2000 quads' worth of geometry.
