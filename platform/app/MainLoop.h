@@ -18,6 +18,9 @@ public:
 
     /// Which clock frames use (default Virtual). Change it before the first frame.
     static inline Clock clock = Clock::Virtual;
+    /// Real clock only: after present(), sleep until the frame's deadline at Time::targetFrameRate
+    /// (turn off when present() already waits for the display or paces on its own).
+    static inline bool paceFrames = true;
 
     // Hooks the window, input, physics and render layers fill (empty ones are skipped).
     static inline std::function<void()> pollEvents;       ///< step 1

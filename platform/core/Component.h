@@ -16,7 +16,6 @@ class Transform;
 
 namespace detail {
 struct World;
-struct ComponentAccess;
 /// Per-frame methods a component class overrides; found at compile time by AddComponent.
 enum DispatchBits : std::uint8_t { dispatchFixedUpdate = 1, dispatchUpdate = 2, dispatchLateUpdate = 4 };
 } // namespace detail
@@ -80,7 +79,6 @@ protected:
 private:
     friend class GameObject;
     friend struct detail::World;
-    friend struct detail::ComponentAccess;
 
     GameObject* owner;
     bool enabledFlag = true;   ///< the enabled property
@@ -94,4 +92,4 @@ private:
 
 } // namespace platform
 
-#include "platform/core/GameObject.h" // the templates above are defined there
+#include "platform/core/Transform.h" // which brings GameObject.h, where the templates above are defined

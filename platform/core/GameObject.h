@@ -18,6 +18,7 @@ class Prefab;
 
 namespace detail {
 struct World;
+struct PrefabBuild;
 /// Sets the GameObject that components under construction belong to (see Component()).
 struct ConstructionScope {
     explicit ConstructionScope(GameObject& owner);
@@ -75,10 +76,10 @@ public:
 
 private:
     friend class Object;
+    friend class Component;
     friend class Transform;
-    friend class Prefab;
+    friend struct detail::PrefabBuild;
     friend struct detail::World;
-    friend GameObject& Instantiate(const Prefab&, Transform*);
 
     explicit GameObject(std::string name);
     /// Registers a new, transform-less object in the creation scene.
@@ -95,6 +96,7 @@ private:
     const Prefab* sourcePrefab = nullptr;
     bool activeSelfFlag = true;
     bool activeInHierarchyFlag = true;
+    bool dying = false; ///< being destroyed: no new routines, no waking
 };
 
 // ---- templates ---------------------------------------------------------------------------------

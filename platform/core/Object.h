@@ -14,7 +14,7 @@ namespace detail {
 struct Anchor {
     bool alive = true;
 };
-struct ObjectAccess;
+struct World;
 } // namespace detail
 
 class Object {
@@ -43,7 +43,7 @@ protected:
     Object();
 
 private:
-    friend struct detail::ObjectAccess;
+    friend struct detail::World;
     template <class> friend class Ref;
 
     /// The anchor Refs share, made on first use.

@@ -13,6 +13,9 @@ namespace platform {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct PrefabBuild;
+}
 
 class Prefab {
 public:
@@ -27,7 +30,7 @@ public:
     const std::string& name() const { return prefabName; }
 
 private:
-    friend GameObject& Instantiate(const Prefab&, Transform*);
+    friend struct detail::PrefabBuild;
     std::string prefabName;
     Builder build;
     RootFactory makeRoot;

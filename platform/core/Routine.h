@@ -27,6 +27,8 @@ class Routine;
 
 namespace detail {
 
+struct World;
+
 enum class WaitKind : std::uint8_t {
     None,
     NextFrame,
@@ -124,6 +126,7 @@ public:
 private:
     friend struct detail::RoutinePromise;
     friend class Component;
+    friend struct detail::World;
     explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
     std::coroutine_handle<promise_type> handle;
 };

@@ -9,6 +9,9 @@
 namespace platform {
 
 class GameObject;
+namespace detail {
+struct World;
+}
 
 class Scene {
 public:
@@ -30,7 +33,7 @@ private:
     friend class SceneManager;
     friend class Transform;
     friend class GameObject;
-    friend struct SceneAccess;
+    friend struct detail::World;
     Scene(std::string name, int buildIndex, int handle)
         : sceneName(std::move(name)), index(buildIndex), sceneHandle(handle) {}
 

@@ -112,7 +112,6 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
-    std::vector<Transform*>& Siblings() const;
 
     Vector3 localPos;
     Quaternion localRot;
@@ -127,3 +126,5 @@ private:
 };
 
 } // namespace platform
+
+#include "platform/core/GameObject.h" // Component's templates need both classes
