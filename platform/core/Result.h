@@ -13,7 +13,8 @@ struct Error {
     std::string message; ///< what went wrong, written for the player or maintainer who reads it
 };
 
-template <class T> class [[nodiscard]] Result {
+template <class T>
+class [[nodiscard]] Result {
 public:
     Result(T value) : state(std::move(value)) {}
     Result(Error error) : state(std::move(error)) {}
@@ -40,7 +41,8 @@ private:
 };
 
 /// The result of an operation that gives nothing back but can fail.
-template <> class [[nodiscard]] Result<void> {
+template <>
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error e) : failure(std::move(e)) {}
