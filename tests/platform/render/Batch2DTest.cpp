@@ -188,6 +188,29 @@ TEST_P(Batch2DTest, ImagesSampleTopLeftFirstAndAreTinted) {
     EXPECT_NEAR(m.r, 0, 1);
 }
 
+TEST_P(Batch2DTest, RawQuadsAndTrianglesAfterOtherGeometry) {
+    const Rgba8 texels[4] = {red, green, blue, white};
+    auto checker = Texture::Create(2, 2, TextureFormat::Rgba8, texels, {FilterMode::Point, WrapMode::Clamp});
+    ASSERT_TRUE(checker) << checker.error();
+    auto image = Frame([&](Batch2D& b) {
+        b.FillRect(0, 0, 16, 16, white); // earlier vertices: indices below must be offset past them
+        const BatchVertex triangle[3] = {
+            {100, 100, 0, 0, blue}, {164, 100, 0, 0, blue}, {100, 164, 0, 0, blue}};
+        const std::uint16_t order[3] = {0, 1, 2};
+        b.PushTriangles(triangle, order);
+        b.SetTexture(&*checker);
+        const BatchVertex quad[4] = {{180, 20, 0.5f, 0, white, 1},
+                                     {240, 20, 1, 0, white, 1},
+                                     {240, 80, 1, 0.5f, white, 1},
+                                     {180, 80, 0.5f, 0.5f, white, 1}};
+        b.PushQuad(quad); // the checker's top-right texel: green
+    });
+    EXPECT_EQ(Coverage(image, {0, 0, 16, 16}, white), 1.0);
+    EXPECT_EQ(image.At(110, 110), blue);
+    EXPECT_EQ(image.At(160, 160), black) << "the triangle's far side stays empty";
+    EXPECT_EQ(Coverage(image, {180, 20, 60, 60}, green), 1.0);
+}
+
 TEST_P(Batch2DTest, NineSliceKeepsBordersAndStretchesTheMiddle) {
     // 8 x 8 source: a 2-texel red border round a green middle.
     Bitmap source(8, 8, red);
