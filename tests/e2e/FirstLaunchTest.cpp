@@ -15,21 +15,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ZarnBinary() {
-    const char* dir = std::getenv("ZARN_BIN_DIR");
-    return std::string(dir ? dir : "build/debug/bin") + "/zarn";
-}
+std::string ZarnBinary() { return std::string(ZARN_BIN_DIR) + "/zarn"; }
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     std::string output;
 };
 
 // Runs zarn with the given locale and arguments; output is stdout and stderr together.
-Run RunZarn(const std::string& lang, const std::string& args) {
+RunResult RunZarn(const std::string& lang, const std::string& args) {
     const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=" + lang + " SDL_VIDEODRIVER=offscreen " +
                                 ZarnBinary() + " " + args + " 2>&1";
-    Run run;
+    RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -94,7 +91,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataDir); }
 
-    Run Launch(const std::string& lang, const std::string& extra = "") {
+    RunResult Launch(const std::string& lang, const std::string& extra = "") {
         return RunZarn(lang, "--headless --frames 5 --data-dir " + dataDir.string() + " " + extra);
     }
 
@@ -102,7 +99,7 @@ protected:
 };
 
 TEST_F(LaunchTest, FirstLaunchCreatesTheProfileAndAnOrderlyQuitSealsIt) {
-    const Run run = Launch("en_US.UTF-8");
+    const RunResult run = Launch("en_US.UTF-8");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     EXPECT_EQ(Int(store, "i0"), 1) << "one orderly quit";
@@ -133,7 +130,7 @@ TEST_F(LaunchTest, ASecondLaunchCountsTheRunAndRecreatesNothing) {
     progress.replace(0, 2, "7 ");
     Overwrite(store, "s3", progress);
 
-    const Run second = Launch("en_US.UTF-8");
+    const RunResult second = Launch("en_US.UTF-8");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(Int(store, "i0"), 2);
     EXPECT_EQ(Text(store, "s3"), progress);
@@ -167,7 +164,7 @@ TEST_F(LaunchTest, AKilledFirstRunDoesNotLoseTheProfileToTheNext) {
 TEST_F(LaunchTest, ProfileCommandPrintsCellsAndChangesNothing) {
     ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
     const auto before = fs::last_write_time(store);
-    const Run report = RunZarn("en_US.UTF-8", "profile --data-dir " + dataDir.string());
+    const RunResult report = RunZarn("en_US.UTF-8", "profile --data-dir " + dataDir.string());
     ASSERT_EQ(report.exitCode, 0) << report.output;
     for (const char* name : {"RunId", "AppVersion", "MeasureUnit", "Progress", "GhostTime", "LeftDailyRewards"})
         EXPECT_NE(report.output.find(name), std::string::npos) << name;
