@@ -1,6 +1,7 @@
 #include "game/core/ProfileReport.h"
 
 #include <array>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -29,6 +30,26 @@ constexpr std::array<const char*, 4> medalNames{"bronze", "silver", "gold", "pla
 void Pad(std::ostringstream& o, const std::string& s, size_t width) {
     o << s;
     for (size_t i = s.size(); i < width; ++i) o << ' ';
+}
+
+// The meaning of a stored preference byte, where the byte names a choice.
+std::string ByteMeaning(ByteCell cell, int value) {
+    auto pick = [value](std::initializer_list<const char*> names) -> std::string {
+        if (value < 0 || value >= int(names.size())) return " (not a known choice)";
+        return std::string(" (") + names.begin()[value] + ")";
+    };
+    switch (cell) {
+    case ByteCell::Camera: return pick({"Behind", "Bonnet", "Bumper"});
+    case ByteCell::CarGhost: return pick({"Disabled", "Your", "Fastest", "Silver", "Gold", "Platinum"});
+    case ByteCell::Control:
+        return pick({"Recommend", "Simple", "Arrows", "Wheel", "Accelerometer", "Joystick", "Keyboard",
+                     "SteeringWheel"});
+    case ByteCell::Music: return pick({"Disabled", "Enabled"});
+    case ByteCell::MeasureUnit: return pick({"KM", "Mile"});
+    case ByteCell::Blur: return pick({"Disabled", "Weak", "Strong"});
+    case ByteCell::BrakingAssistance: return pick({"Disabled", "Enabled"});
+    default: return "";
+    }
 }
 
 std::string SetMark(bool set) { return set ? "" : "   (never set: the game uses its default)"; }
@@ -125,7 +146,9 @@ std::string ProfileReportText() {
         const auto cell = static_cast<ByteCell>(id);
         o << "  ";
         Pad(o, byteNames[id], 22);
-        o << int(Storage::Get(cell)) << SetMark(Storage::IsSet(cell)) << "\n";
+        const int value = Storage::Get(cell);
+        o << value << (Storage::IsSet(cell) ? ByteMeaning(cell, value) : "") << SetMark(Storage::IsSet(cell))
+          << "\n";
     }
     o << "\nInteger cells\n";
     for (size_t id = 0; id < intNames.size(); ++id) {
