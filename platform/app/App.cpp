@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/FramePacer.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/Time.h"
@@ -75,7 +74,6 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     std::signal(SIGINT, OnTerminate);
     std::signal(SIGTERM, OnTerminate);
 
-    FramePacer pacer;
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
     MainLoop::pollEvents = [&] {
         Input::BeginFrame();
@@ -89,7 +87,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     if (window) {
         MainLoop::render = [&] {
             GlDevice& gl = window->device();
-            gl.SetViewport(0, 0, window->drawableWidth(), window->drawableHeight());
+            gl.BindDefaultFramebuffer(); // a pass may have left a render texture bound
             gl.Clear(0.027f, 0.043f, 0.094f, 1.0f); // background 0 of the palette, under everything
             for (const auto& pass : RenderPasses()) pass();
         };
@@ -97,8 +95,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             if (!config.screenshot.empty() && Time::frameCount() == config.frames) {
                 if (Status shot = window->SaveScreenshot(config.screenshot); !shot) Log::Error(shot.error());
             }
-            window->SwapBuffers();
-            if (!config.headless) pacer.Wait(Time::targetFrameRate);
+            window->SwapBuffers(); // the main loop paces the frames after this
         };
     }
 
