@@ -1,0 +1,34 @@
+// CursorController: the scene's mouse-cursor watcher. Keyboard and gamepad steps hide the cursor until
+// the mouse moves again.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class CursorController : public platform::Component {
+public:
+    /// Seconds of scaled time between two looks at the mouse position.
+    static constexpr float checkInterval = 0.1f;
+
+    /// Hides the cursor and stops waiting for movement.
+    static void Hide();
+    /// Shows the cursor and stops waiting for movement.
+    static void Show();
+    /// Hides the cursor and shows it again once the mouse moves (checked every 0.1 s of scaled time).
+    /// Without a CursorController in the scene the cursor just stays hidden.
+    static void HideAndWait();
+
+    static CursorController* Instance() { return _this.get(); }
+    bool WaitForMovement() const { return waitForMovement; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    platform::Routine Watch();
+
+    static inline platform::Ref<CursorController> _this;
+    bool waitForMovement = false;
+    platform::RoutineHandle watcher;
+};
