@@ -1,12 +1,4 @@
 // zarn: plays the game, or prints the stored profile (`zarn profile`).
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "game/core/ProfileReport.h"
 #include "game/core/SceneName.h"
 #include "game/scenes/GameContent.h"
@@ -14,6 +6,14 @@
 #include "platform/app/App.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -63,24 +63,32 @@ CommandLine Parse(int argc, char** argv) {
             }
             return args[++i];
         };
-        if (a == "--help" || a == "-h") cl.help = true;
-        else if (a == "profile" && i == 0) cl.profile = true;
-        else if (a == "--data-dir") cl.app.dataDir = value();
-        else if (a == "--headless") cl.app.headless = true;
-        else if (a == "--fullscreen") cl.app.fullscreen = true;
+        if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "profile" && i == 0)
+            cl.profile = true;
+        else if (a == "--data-dir")
+            cl.app.dataDir = value();
+        else if (a == "--headless")
+            cl.app.headless = true;
+        else if (a == "--fullscreen")
+            cl.app.fullscreen = true;
         else if (a == "--frames") {
             const std::string_view v = value();
             if (cl.error.empty() && (!ParseInt(v, cl.app.frames) || cl.app.frames < 1))
                 cl.error = "--frames needs a whole number of frames above 0, not '" + std::string(v) + "'";
-        } else if (a == "--screenshot") cl.app.screenshot = value();
+        } else if (a == "--screenshot")
+            cl.app.screenshot = value();
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
-            if (cl.error.empty() && (x == std::string_view::npos || !ParseInt(v.substr(0, x), cl.app.width) ||
-                                     !ParseInt(v.substr(x + 1), cl.app.height) || cl.app.width < 320 ||
-                                     cl.app.height < 240))
-                cl.error = "--window needs a size like 1280x720 (at least 320x240), not '" + std::string(v) + "'";
-        } else cl.error = "unknown option '" + std::string(a) + "'";
+            if (cl.error.empty() &&
+                (x == std::string_view::npos || !ParseInt(v.substr(0, x), cl.app.width) ||
+                 !ParseInt(v.substr(x + 1), cl.app.height) || cl.app.width < 320 || cl.app.height < 240))
+                cl.error =
+                    "--window needs a size like 1280x720 (at least 320x240), not '" + std::string(v) + "'";
+        } else
+            cl.error = "unknown option '" + std::string(a) + "'";
     }
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
@@ -105,7 +113,8 @@ int main(int argc, char** argv) {
     }
 
     return platform::App::Run(cl.app, [] {
-        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) return content;
+        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
+            return content;
         RegisterGameScenes();
         return platform::SceneManager::LoadScene(static_cast<int>(SceneName::Menu));
     });

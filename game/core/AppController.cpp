@@ -11,22 +11,29 @@
 #include "platform/core/Time.h"
 #include "platform/os/Log.h"
 
-int AppController::RunId() { return Storage::Get(IntCell::RunId); }
+int AppController::RunId() {
+    return Storage::Get(IntCell::RunId);
+}
 
-std::uint8_t AppController::Version() { return Storage::Get(ByteCell::AppVersion); }
+std::uint8_t AppController::Version() {
+    return Storage::Get(ByteCell::AppVersion);
+}
 
-std::string AppController::Date() { return TodayDate(); }
+std::string AppController::Date() {
+    return TodayDate();
+}
 
 const platform::Prefab& AppController::Template() {
-    static const platform::Prefab prefab("AppController",
-                                         [](platform::GameObject& root) { root.AddComponent<AppController>(); });
+    static const platform::Prefab prefab(
+        "AppController", [](platform::GameObject& root) { root.AddComponent<AppController>(); });
     return prefab;
 }
 
 namespace {
 void CreateFolders() {
     for (const platform::Status& status :
-         {Storage::CreateStructure(), Storage::CreatePath("CarGhost/BuildIn"), Storage::CreatePath("CarGhost/Your")})
+         {Storage::CreateStructure(), Storage::CreatePath("CarGhost/BuildIn"),
+          Storage::CreatePath("CarGhost/Your")})
         if (!status) platform::Log::Error("profile folders: " + status.error());
 }
 } // namespace

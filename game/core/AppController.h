@@ -2,11 +2,11 @@
 // application quits. It is made by the main menu on the first scene and survives every scene change.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
+
+#include <cstdint>
+#include <string>
 
 class AppController : public platform::Component {
 public:

@@ -3,9 +3,9 @@
 // provides it installs it, and an empty one is skipped: nothing pretends to have happened.
 #pragma once
 
-#include <functional>
-
 #include "game/core/SceneName.h"
+
+#include <functional>
 
 struct AppServices {
     /// The web component: abort every open connection (first step of the quit sequence).

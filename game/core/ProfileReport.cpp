@@ -1,10 +1,5 @@
 #include "game/core/ProfileReport.h"
 
-#include <array>
-#include <initializer_list>
-#include <set>
-#include <sstream>
-
 #include "game/persistence/Cells.h"
 #include "game/persistence/Parser.h"
 #include "game/persistence/Preference.h"
@@ -13,14 +8,19 @@
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 
+#include <array>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
 namespace {
 
 constexpr std::array<const char*, 4> boolNames{"OnlineProgress", "Desynchornization", "VideoTutorialShown",
                                                "FPSLimit"};
-constexpr std::array<const char*, 11> byteNames{"LeftDailyRewards", "Camera",           "CarGhost",
-                                                "Control",          "Music",            "MeasureUnit",
-                                                "Blur",             "AppVersion",       "QualitySettings",
-                                                "ScreenResolution", "BrakingAssistance"};
+constexpr std::array<const char*, 11> byteNames{
+    "LeftDailyRewards", "Camera", "CarGhost",   "Control",         "Music",
+    "MeasureUnit",      "Blur",   "AppVersion", "QualitySettings", "ScreenResolution",
+    "BrakingAssistance"};
 constexpr std::array<const char*, 4> intNames{"RunId", "UserId", "RecordVersion", "UnsynchronizedExp"};
 constexpr std::array<std::pair<int, const char*>, 5> stringNames{
     {{0, "Login"}, {1, "CarCustomisation"}, {3, "Progress"}, {4, "LastPlayed"}, {5, "GhostTime"}}};
@@ -29,7 +29,8 @@ constexpr std::array<const char*, 4> medalNames{"bronze", "silver", "gold", "pla
 
 void Pad(std::ostringstream& o, const std::string& s, size_t width) {
     o << s;
-    for (size_t i = s.size(); i < width; ++i) o << ' ';
+    for (size_t i = s.size(); i < width; ++i)
+        o << ' ';
 }
 
 // The meaning of a stored preference byte, where the byte names a choice.
@@ -39,23 +40,31 @@ std::string ByteMeaning(ByteCell cell, int value) {
         return std::string(" (") + names.begin()[value] + ")";
     };
     switch (cell) {
-    case ByteCell::Camera: return pick({"Behind", "Bonnet", "Bumper"});
-    case ByteCell::CarGhost: return pick({"Disabled", "Your", "Fastest", "Silver", "Gold", "Platinum"});
+    case ByteCell::Camera:
+        return pick({"Behind", "Bonnet", "Bumper"});
+    case ByteCell::CarGhost:
+        return pick({"Disabled", "Your", "Fastest", "Silver", "Gold", "Platinum"});
     case ByteCell::Control:
         return pick({"Recommend", "Simple", "Arrows", "Wheel", "Accelerometer", "Joystick", "Keyboard",
                      "SteeringWheel"});
-    case ByteCell::Music: return pick({"Disabled", "Enabled"});
-    case ByteCell::MeasureUnit: return pick({"KM", "Mile"});
-    case ByteCell::Blur: return pick({"Disabled", "Weak", "Strong"});
-    case ByteCell::BrakingAssistance: return pick({"Disabled", "Enabled"});
-    default: return "";
+    case ByteCell::Music:
+        return pick({"Disabled", "Enabled"});
+    case ByteCell::MeasureUnit:
+        return pick({"KM", "Mile"});
+    case ByteCell::Blur:
+        return pick({"Disabled", "Weak", "Strong"});
+    case ByteCell::BrakingAssistance:
+        return pick({"Disabled", "Enabled"});
+    default:
+        return "";
     }
 }
 
-std::string SetMark(bool set) { return set ? "" : "   (never set: the game uses its default)"; }
+std::string SetMark(bool set) {
+    return set ? "" : "   (never set: the game uses its default)";
+}
 
-template <class Record>
-bool Read(Record& record, const std::string& text, std::string& why) {
+template <class Record> bool Read(Record& record, const std::string& text, std::string& why) {
     Parser parser(text);
     try {
         record.LoadFromText(parser);
@@ -85,7 +94,8 @@ void Records(std::ostringstream& o) {
                         if (!entry.IsPlayed() && entry.medal.RawContent() == 0) continue;
                         ++played;
                         o << "    map " << map << ' ' << (type == 0 ? "downhill" : "uphill") << ' '
-                          << sectionNames[section] << ": best " << entry.Record() << " ms of game time, medals";
+                          << sectionNames[section] << ": best " << entry.Record()
+                          << " ms of game time, medals";
                         bool any = false;
                         for (int m = 0; m < 4; ++m)
                             if (entry.medal.Get(m)) {
@@ -124,7 +134,8 @@ void Records(std::ostringstream& o) {
         } else {
             o << "  CarCustomisation:" << (cars.Entries().empty() ? " no car customised yet" : "") << "\n";
             for (const auto& [car, value] : cars.Entries())
-                o << "    " << car << ": colour " << (value & 0xFF) << ", skin " << ((value >> 8) & 0xFF) << "\n";
+                o << "    " << car << ": colour " << (value & 0xFF) << ", skin " << ((value >> 8) & 0xFF)
+                  << "\n";
         }
     }
 }
@@ -163,7 +174,8 @@ std::string ProfileReportText() {
         const auto cell = static_cast<StringCell>(id);
         o << "  ";
         Pad(o, std::string(name) + " (" + Storage::Key(cell) + ")", 26);
-        if (!Storage::IsSet(cell)) o << "missing\n";
+        if (!Storage::IsSet(cell))
+            o << "missing\n";
         else {
             const std::string text = Storage::Get(cell);
             o << '"' << text << "\" (" << text.size() << " characters)\n";
@@ -179,9 +191,12 @@ std::string ProfileReportText() {
     for (const platform::PrefEntry& e : platform::PlayerPrefs::All()) {
         if (shown.count(e.key) || packed.count(e.key)) continue;
         other << "  " << e.key << ": ";
-        if (e.key == "mantoaccount") other << "(saved sign-in, not shown)";
-        else if (const int* i = std::get_if<int>(&e.value)) other << *i;
-        else other << '"' << std::get<std::string>(e.value) << '"';
+        if (e.key == "mantoaccount")
+            other << "(saved sign-in, not shown)";
+        else if (const int* i = std::get_if<int>(&e.value))
+            other << *i;
+        else
+            other << '"' << std::get<std::string>(e.value) << '"';
         other << "\n";
     }
     if (!other.str().empty()) o << "\nOther keys\n" << other.str();
@@ -190,7 +205,8 @@ std::string ProfileReportText() {
 
 bool PrintProfile(const std::string& storeFile, std::FILE* out) {
     if (!platform::Files::Exists(storeFile)) {
-        std::fprintf(out, "No profile at %s yet (the game makes it at its first start).\n", storeFile.c_str());
+        std::fprintf(out, "No profile at %s yet (the game makes it at its first start).\n",
+                     storeFile.c_str());
         return true;
     }
     if (platform::Status open = platform::PlayerPrefs::Open(storeFile, platform::PlayerPrefs::Mode::ReadOnly);

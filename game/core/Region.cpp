@@ -1,9 +1,9 @@
 #include "game/core/Region.h"
 
-#include <cmath>
-
 #include "game/persistence/Preference.h"
 #include "platform/os/Application.h"
+
+#include <cmath>
 
 float Region::measureMultpilier = 1.0f;
 std::string Region::measureName = " KM/h";
@@ -24,6 +24,10 @@ std::string Region::GetMeasure(float value) {
     return std::to_string(rounded) + measureName;
 }
 
-float Region::DivideValue(float value) { return value / measureMultpilier; }
+float Region::DivideValue(float value) {
+    return value / measureMultpilier;
+}
 
-bool Region::IsEnglish() { return platform::Application::SystemLanguage() == platform::SystemLanguage::English; }
+bool Region::IsEnglish() {
+    return platform::Application::SystemLanguage() == platform::SystemLanguage::English;
+}

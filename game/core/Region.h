@@ -4,8 +4,8 @@
 #include <string>
 
 struct Region {
-    static float measureMultpilier;  ///< 1 for kilometres per hour, 0.6213712 for miles per hour
-    static std::string measureName;  ///< " KM/h" or " MPH" (the leading blank separates it from the number)
+    static float measureMultpilier; ///< 1 for kilometres per hour, 0.6213712 for miles per hour
+    static std::string measureName; ///< " KM/h" or " MPH" (the leading blank separates it from the number)
 
     /// Takes the unit from the measure-unit preference. Called at start-up and when the option changes.
     static void SetMeasure();

@@ -1,9 +1,9 @@
 // Scene: which of the game's scenes is current, switching between them, and the map-loading flag.
 #pragma once
 
-#include <string>
-
 #include "game/core/SceneName.h"
+
+#include <string>
 
 enum class SceneLoadMode { Single, Additive };
 

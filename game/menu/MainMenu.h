@@ -3,9 +3,9 @@
 // visit it shows the daily-reward counter and runs the menu at 30 frames per second.
 #pragma once
 
-#include <string>
-
 #include "platform/core/Component.h"
+
+#include <string>
 
 namespace MainMenu {
 

@@ -14,6 +14,10 @@ platform::Status GameContent::Load(const std::string& contentDir) {
     return {};
 }
 
-const CatalogueData& GameContent::Catalogue() { return Stored(); }
+const CatalogueData& GameContent::Catalogue() {
+    return Stored();
+}
 
-void GameContent::Set(CatalogueData catalogue) { Stored() = std::move(catalogue); }
+void GameContent::Set(CatalogueData catalogue) {
+    Stored() = std::move(catalogue);
+}

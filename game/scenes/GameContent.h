@@ -1,10 +1,10 @@
 // GameContent: the authored catalogue, read once at launch and handed to the scenes that need it.
 #pragma once
 
-#include <string>
-
 #include "game/catalogue/CatalogueLoader.h"
 #include "platform/core/Result.h"
+
+#include <string>
 
 struct GameContent {
     /// Reads the catalogue from `contentDir`; invalid content is an error naming the file and field.

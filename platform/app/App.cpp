@@ -1,11 +1,5 @@
 #include "platform/app/App.h"
 
-#include <SDL.h>
-
-#include <csignal>
-#include <memory>
-#include <vector>
-
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/Time.h"
@@ -18,6 +12,11 @@
 #include "platform/os/Settings.h"
 #include "platform/render/GlDevice.h"
 
+#include <SDL.h>
+#include <csignal>
+#include <memory>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -26,11 +25,15 @@ std::vector<std::function<void()>>& RenderPasses() {
     return passes;
 }
 
-extern "C" void OnTerminate(int) { Application::Quit(); }
+extern "C" void OnTerminate(int) {
+    Application::Quit();
+}
 
 } // namespace
 
-void App::AddRenderPass(std::function<void()> pass) { RenderPasses().push_back(std::move(pass)); }
+void App::AddRenderPass(std::function<void()> pass) {
+    RenderPasses().push_back(std::move(pass));
+}
 
 int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     Application::isHeadless = config.headless;
@@ -87,9 +90,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     if (window) {
         MainLoop::render = [&] {
             GlDevice& gl = window->device();
-            gl.BindDefaultFramebuffer(); // a pass may have left a render texture bound
+            gl.BindDefaultFramebuffer();            // a pass may have left a render texture bound
             gl.Clear(0.027f, 0.043f, 0.094f, 1.0f); // background 0 of the palette, under everything
-            for (const auto& pass : RenderPasses()) pass();
+            for (const auto& pass : RenderPasses())
+                pass();
         };
         MainLoop::present = [&] {
             if (!config.screenshot.empty() && Time::frameCount() == config.frames) {

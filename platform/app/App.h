@@ -3,29 +3,29 @@
 // the frames and tears everything down in order.
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <functional>
 #include <string>
-
-#include "platform/core/Result.h"
 
 namespace platform {
 
 struct AppConfig {
-    bool headless = false;  ///< offscreen rendering and the virtual clock
-    int frames = -1;        ///< quit in order after this many frames (-1: run until the player quits)
-    std::string screenshot; ///< write a PNG of the last frame here (with frames)
-    std::string dataDir;    ///< the profile folder ("" = the default)
+    bool headless = false;     ///< offscreen rendering and the virtual clock
+    int frames = -1;           ///< quit in order after this many frames (-1: run until the player quits)
+    std::string screenshot;    ///< write a PNG of the last frame here (with frames)
+    std::string dataDir;       ///< the profile folder ("" = the default)
     int width = 0, height = 0; ///< window size; 0 = the settings' size
     bool fullscreen = false;
-    bool noWindow = false;  ///< no window and no GL at all (tools that only need the loop)
+    bool noWindow = false; ///< no window and no GL at all (tools that only need the loop)
 };
 
 /// Process exit codes of Run.
 enum AppExit : int {
     exitOk = 0,
-    exitUsage = 2,       ///< bad command line
-    exitSetup = 3,       ///< settings, content or the preferences store could not be used
-    exitNoGraphics = 4,  ///< no window or GL context could be made
+    exitUsage = 2,      ///< bad command line
+    exitSetup = 3,      ///< settings, content or the preferences store could not be used
+    exitNoGraphics = 4, ///< no window or GL context could be made
 };
 
 class App {

@@ -85,6 +85,7 @@ private:
     Vector2 delta{100, 100};
     Vector2 size{100, 100}; ///< cached rect size, kept current by ApplyLayout
     Vector2 appliedLocal;   ///< the local x, y the layout last wrote
+    Transform* layoutParent = nullptr; ///< the parent the layout was last resolved under
     bool applying = false;  ///< ApplyLayout is writing the local position
 };
 

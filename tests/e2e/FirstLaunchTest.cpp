@@ -1,11 +1,10 @@
 // The first and later launches of the real program, headless, read back through its SQLite profile.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ZarnBinary() { return std::string(ZARN_BIN_DIR) + "/zarn"; }
+std::string ZarnBinary() {
+    return std::string(ZARN_BIN_DIR) + "/zarn";
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -30,7 +31,8 @@ RunResult RunZarn(const std::string& lang, const std::string& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -83,9 +85,9 @@ void Overwrite(const fs::path& store, const std::string& key, const std::string&
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() /
-                  ("zarn-e2e-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            fs::temp_directory_path() / ("zarn-e2e-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         store = dataDir / "prefs.sqlite";
     }
@@ -144,10 +146,12 @@ TEST_F(LaunchTest, AKilledFirstRunDoesNotLoseTheProfileToTheNext) {
         const std::string dir = dataDir.string();
         setenv("LANG", "en_US.UTF-8", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && Text(store, "s3").size() != 218u; ++i) usleep(50'000);
+    for (int i = 0; i < 200 && Text(store, "s3").size() != 218u; ++i)
+        usleep(50'000);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ASSERT_EQ(Text(store, "s3").size(), 218u) << "the profile was written through before the kill";
@@ -166,7 +170,8 @@ TEST_F(LaunchTest, ProfileCommandPrintsCellsAndChangesNothing) {
     const auto before = fs::last_write_time(store);
     const RunResult report = RunZarn("en_US.UTF-8", "profile --data-dir " + dataDir.string());
     ASSERT_EQ(report.exitCode, 0) << report.output;
-    for (const char* name : {"RunId", "AppVersion", "MeasureUnit", "Progress", "GhostTime", "LeftDailyRewards"})
+    for (const char* name :
+         {"RunId", "AppVersion", "MeasureUnit", "Progress", "GhostTime", "LeftDailyRewards"})
         EXPECT_NE(report.output.find(name), std::string::npos) << name;
     EXPECT_EQ(fs::last_write_time(store), before);
     EXPECT_EQ(Int(store, "i0"), 1);

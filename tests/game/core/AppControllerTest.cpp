@@ -1,11 +1,7 @@
 // The application controller's start-up and quit sequences on a real profile, the scene switcher's
 // flags and the speed units.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "game/core/AppController.h"
+
 #include "game/core/Region.h"
 #include "game/core/Scene.h"
 #include "game/persistence/Preference.h"
@@ -17,6 +13,10 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "tests/game/persistence/ProfileFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -101,12 +101,10 @@ TEST(RegionTest, SpeedsAreRoundedHalvesToEvenInTheChosenUnit) {
         const char* text;
     };
     const Case cases[] = {
-        {Preference::MeasureUnit::KM, 0.5f, "0 KM/h"},   // half to the even 0
-        {Preference::MeasureUnit::KM, 1.5f, "2 KM/h"},   // half to the even 2
-        {Preference::MeasureUnit::KM, 2.5f, "2 KM/h"},
-        {Preference::MeasureUnit::KM, 187.6f, "188 KM/h"},
-        {Preference::MeasureUnit::Mile, 100.0f, "62 MPH"},
-        {Preference::MeasureUnit::Mile, 0.0f, "0 MPH"},
+        {Preference::MeasureUnit::KM, 0.5f, "0 KM/h"}, // half to the even 0
+        {Preference::MeasureUnit::KM, 1.5f, "2 KM/h"}, // half to the even 2
+        {Preference::MeasureUnit::KM, 2.5f, "2 KM/h"},     {Preference::MeasureUnit::KM, 187.6f, "188 KM/h"},
+        {Preference::MeasureUnit::Mile, 100.0f, "62 MPH"}, {Preference::MeasureUnit::Mile, 0.0f, "0 MPH"},
     };
     for (const Case& c : cases) {
         Preference::measureUnit = c.unit;
