@@ -22,8 +22,10 @@ std::int64_t ScaledNowNs() {
 std::int64_t UnscaledNowNs() {
     return World::Get().clock.unscaledNs;
 }
+// Float seconds are taken to the microsecond: 0.05f means 0.05 s, not 0.0500000007 s (finer than a float
+// can tell apart below 16 s anyway), so a wait of 5 frames of 0.01 s ends on the fifth frame.
 std::int64_t SecondsToNs(float seconds) {
-    return std::llround(double(seconds) * 1e9);
+    return std::llround(double(seconds) * 1e6) * 1000;
 }
 
 void ScheduleWait(RoutineState& state, WaitKind kind) {
