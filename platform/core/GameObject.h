@@ -56,7 +56,8 @@ public:
 
     /// Adds a component constructed from args. T derives from Component and is not a Transform.
     template <class T, class... A> T& AddComponent(A&&... args);
-    /// The first component of type T (or derived from it) on this object, null if none.
+    /// The first component of type T (or derived from it) on this object, null if none. Components whose
+    /// Destroy has been asked for are not found (their object still is, until it goes away).
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
     /// Searches this object, then its children depth-first; inactive objects only if includeInactive.

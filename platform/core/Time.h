@@ -1,6 +1,7 @@
 // Time: the game clock. Scaled time runs at timeScale x real time and drives fixed steps, routine waits
 // in seconds and delayed destruction; unscaled time is the real (or headless virtual) frame time.
-// Inside a fixed step, deltaTime() is the step and time() the fixed time. All values are seconds.
+// Inside a fixed step, deltaTime() is the step and time() the fixed time. All values are seconds; the
+// clock counts integer nanoseconds (no drift) and takes fixed steps and waits to the microsecond.
 #pragma once
 
 #include <cstdint>
