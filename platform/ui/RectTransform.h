@@ -15,7 +15,9 @@ namespace platform {
 /// inside this rect) sits at anchoredPosition from the anchor rectangle's point at `pivot`. The layout is
 /// resolved eagerly, from the canvas down: every setter updates the local position of this object (and of
 /// the children whose anchor rectangles moved), so Transform's position() and TransformPoint are always
-/// current. Setting the local or world position directly moves anchoredPosition to match.
+/// current. Setting the local or world position directly moves anchoredPosition to match. Reparenting keeps
+/// anchors, pivot, sizeDelta and anchoredPosition, unless the move changed the local position (SetParent
+/// keeping the world position did), which then stays and anchoredPosition follows it.
 class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -27,7 +29,7 @@ public:
     Vector2 anchorMin() const { return minAnchor; }
     Vector2 anchorMax() const { return maxAnchor; }
     Vector2 pivot() const { return pivotPoint; }
-    Vector2 anchoredPosition() const { return anchoredPos; }
+    Vector2 anchoredPosition() const;
     Vector2 sizeDelta() const { return delta; }
     void SetAnchorMin(Vector2 value);
     void SetAnchorMax(Vector2 value);
@@ -69,11 +71,12 @@ public:
 
 protected:
     void OnParentChanged() override;
-    void OnTransformChanged() override;
 
 private:
+    /// Takes over a local position set from outside into anchoredPosition.
+    void Sync() const;
     /// Recomputes the local position from the layout; with `children` also relayouts the child rects
-    /// (their anchor rectangles depend on this rect's size and pivot).
+    /// (their anchor rectangles depend on this rect's size and pivot; they follow size changes anyway).
     void ApplyLayout(bool children);
     void RelayoutChildren();
     Vector2 AnchorReference(const Rect& parent) const;
@@ -81,12 +84,10 @@ private:
     Vector2 minAnchor{0.5f, 0.5f};
     Vector2 maxAnchor{0.5f, 0.5f};
     Vector2 pivotPoint{0.5f, 0.5f};
-    Vector2 anchoredPos;
+    mutable Vector2 anchoredPos;
     Vector2 delta{100, 100};
-    Vector2 size{100, 100}; ///< cached rect size, kept current by ApplyLayout
-    Vector2 appliedLocal;   ///< the local x, y the layout last wrote
-    Transform* layoutParent = nullptr; ///< the parent the layout was last resolved under
-    bool applying = false;  ///< ApplyLayout is writing the local position
+    Vector2 size{100, 100};       ///< cached rect size, kept current by ApplyLayout
+    mutable Vector2 appliedLocal; ///< the local x, y the layout last wrote (or Sync took over)
 };
 
 } // namespace platform
