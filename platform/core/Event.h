@@ -54,13 +54,15 @@ public:
     /// callbacks removed during the call are skipped.
     void Invoke(A... args) {
         if (!slots) return;
-        auto keep = slots;
+        auto keep = slots; // a callback may Clear the event
+        ++keep->depth;
         std::size_t n = keep->entries.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && i < keep->entries.size(); ++i) {
             auto callback = keep->entries[i].callback;
             if (callback) callback(args...);
         }
-        std::erase_if(keep->entries, [](const Entry& e) { return !e.callback; });
+        // Removed entries are dropped once no call of this event is running (calls may nest).
+        if (--keep->depth == 0) std::erase_if(keep->entries, [](const Entry& e) { return !e.callback; });
     }
 
     /// Drops every callback (their Subscriptions become inert).
@@ -73,6 +75,7 @@ private:
     };
     struct Slots {
         std::uint64_t nextId = 0;
+        int depth = 0;
         std::vector<Entry> entries;
     };
     std::shared_ptr<Slots> slots;
