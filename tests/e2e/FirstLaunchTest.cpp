@@ -24,8 +24,9 @@ struct RunResult {
 };
 
 // Runs zarn with the given locale and arguments; output is stdout and stderr together.
-RunResult RunZarn(const std::string& lang, const std::string& args) {
-    const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=" + lang + " SDL_VIDEODRIVER=offscreen " +
+RunResult RunZarn(const std::string& lang, const std::string& args,
+                  const std::string& videoDriver = "SDL_VIDEODRIVER=offscreen") {
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES " + videoDriver + " LANG=" + lang + " " +
                                 ZarnBinary() + " " + args + " 2>&1";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -175,6 +176,23 @@ TEST_F(LaunchTest, ProfileCommandPrintsCellsAndChangesNothing) {
         EXPECT_NE(report.output.find(name), std::string::npos) << name;
     EXPECT_EQ(fs::last_write_time(store), before);
     EXPECT_EQ(Int(store, "i0"), 1);
+}
+
+TEST_F(LaunchTest, NoDisplayIsAClearErrorNotACrash) {
+    // A windowed start on a machine without any display server.
+    const RunResult run = RunZarn("en_US.UTF-8", "--frames 2 --data-dir " + dataDir.string(),
+                                  "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
+}
+
+TEST_F(LaunchTest, BadCommandLinesAreRefusedWithUsage) {
+    for (const char* args : {"--frames", "--frames zero", "--window 12", "--screenshot x.png", "--bogus"}) {
+        const RunResult run = RunZarn("C", args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("usage: zarn"), std::string::npos) << args;
+    }
+    EXPECT_FALSE(fs::exists(dataDir)) << "nothing was created";
 }
 
 } // namespace
