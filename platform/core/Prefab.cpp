@@ -15,6 +15,8 @@ struct PrefabBuild {
         BuildScope scope;
         GameObject& root = prefab.makeRoot ? prefab.makeRoot(prefab.prefabName, parent)
                                            : GameObject::Create(prefab.prefabName, parent);
+        // The root goes under `parent` even when the factory made it elsewhere.
+        if (parent && root.transform().parent() != parent) root.transform().SetParent(parent, false);
         root.sourcePrefab = &prefab;
         if (prefab.build) prefab.build(root);
         if (position) root.transform().SetPositionAndRotation(*position, *rotation);

@@ -20,7 +20,8 @@ struct PrefabBuild;
 class Prefab {
 public:
     using Builder = std::function<void(GameObject& root)>;
-    /// Makes the root (for instance &GameObject::Create<RectTransform> for UI templates).
+    /// Makes the root (for instance &GameObject::Create<RectTransform> for UI templates). Instantiate
+    /// puts it under the parent it was given even if the factory does not.
     using RootFactory = GameObject& (*)(std::string name, Transform* parent);
 
     Prefab(std::string name, Builder build, RootFactory makeRoot = nullptr);

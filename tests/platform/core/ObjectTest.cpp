@@ -137,7 +137,9 @@ const Prefab car("Car", [](GameObject& root) {
 });
 
 struct Panel : Transform {};
-const Prefab panel("Panel", nullptr, &GameObject::Create<Panel>);
+/// A root factory that ignores the parent it is given: Instantiate still places the root there.
+GameObject& MakePanel(std::string name, Transform*) { return GameObject::Create<Panel>(std::move(name)); }
+const Prefab panel("Panel", nullptr, &MakePanel);
 } // namespace
 
 TEST_F(ObjectTest, PrefabsWakeOnceBuilt) {
@@ -157,6 +159,7 @@ TEST_F(ObjectTest, PrefabsWakeOnceBuilt) {
     // The placement is applied before Awake: the wheel sits at +X of a car turned to face +X.
     EXPECT_EQ(b.GetComponentInChildren<Wheel>()->positionAtAwake, Vector3(10, 0, -1));
 
-    GameObject& p = Instantiate(panel);
+    GameObject& p = Instantiate(panel, &parent.transform());
     EXPECT_NE(dynamic_cast<Panel*>(&p.transform()), nullptr);
+    EXPECT_EQ(p.transform().parent(), &parent.transform());
 }
