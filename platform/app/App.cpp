@@ -11,6 +11,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
 #include "platform/render/GlDevice.h"
+#include "platform/ui/UIRenderer.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -113,7 +114,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
 
     MainLoop::Reset();
     RenderPasses().clear();
-    if (window) InputEvents::CloseDevices();
+    if (window) {
+        UIRenderer::ReleaseGpuResources();
+        InputEvents::CloseDevices();
+    }
     window.reset();
     PlayerPrefs::Close();
     return code;
