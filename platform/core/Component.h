@@ -86,7 +86,8 @@ private:
     bool awoken = false;
     bool started = false;
     bool queuedForStart = false;
-    std::uint8_t dispatch = 0; ///< detail::DispatchBits
+    std::uint8_t dispatch = 0;          ///< detail::DispatchBits
+    std::uint32_t slots[3] = {0, 0, 0}; ///< positions in the FixedUpdate, Update, LateUpdate lists
     std::vector<detail::RoutineState*> routines;
 };
 

@@ -14,31 +14,38 @@ World& World::Get() {
 
 // ---- dispatch lists ----------------------------------------------------------------------------
 
+namespace {
+constexpr std::uint8_t dispatchBit[3] = {dispatchFixedUpdate, dispatchUpdate, dispatchLateUpdate};
+}
+
 void World::Register(Component& c) {
-    if (c.dispatch & dispatchFixedUpdate) fixedUpdates.push_back(&c);
-    if (c.dispatch & dispatchUpdate) updates.push_back(&c);
-    if (c.dispatch & dispatchLateUpdate) lateUpdates.push_back(&c);
+    std::vector<Component*>* lists[3] = {&fixedUpdates, &updates, &lateUpdates};
+    for (int k = 0; k < 3; ++k)
+        if (c.dispatch & dispatchBit[k]) {
+            c.slots[k] = std::uint32_t(lists[k]->size());
+            lists[k]->push_back(&c);
+        }
 }
 
 void World::Unregister(Component& c) {
-    auto drop = [&](std::vector<Component*>& list) {
-        // Components are mostly removed young or all together; search from the back.
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (*it == &c) {
-                *it = nullptr;
-                dispatchDirty = true;
-                return;
-            }
-    };
-    if (c.dispatch & dispatchFixedUpdate) drop(fixedUpdates);
-    if (c.dispatch & dispatchUpdate) drop(updates);
-    if (c.dispatch & dispatchLateUpdate) drop(lateUpdates);
+    // O(1): each component knows its slot; the lists are compacted between passes.
+    std::vector<Component*>* lists[3] = {&fixedUpdates, &updates, &lateUpdates};
+    for (int k = 0; k < 3; ++k)
+        if (c.dispatch & dispatchBit[k]) {
+            assert(c.slots[k] < lists[k]->size() && (*lists[k])[c.slots[k]] == &c);
+            (*lists[k])[c.slots[k]] = nullptr;
+            dispatchDirty = true;
+        }
 }
 
 void World::CompactDispatch() {
     if (!dispatchDirty) return;
-    for (auto* list : {&fixedUpdates, &updates, &lateUpdates})
-        std::erase(*list, nullptr);
+    std::vector<Component*>* lists[3] = {&fixedUpdates, &updates, &lateUpdates};
+    for (int k = 0; k < 3; ++k) {
+        std::erase(*lists[k], nullptr);
+        for (std::size_t i = 0; i < lists[k]->size(); ++i)
+            (*lists[k])[i]->slots[k] = std::uint32_t(i);
+    }
     dispatchDirty = false;
 }
 
