@@ -134,6 +134,17 @@ const Scenario scenarios[] = {
      {"0 a.Awake", "0 a.OnEnable", "1 a.Start", "1 a.Update", "1 a.LateUpdate", "2 a.Update",
       "2 routine.realtime", "2 a.LateUpdate", "3 a.Update", "3 a.LateUpdate"}},
 
+    {"made during Update: Start comes before its first FixedUpdate, in the next frame",
+     [] {
+         Time::fixedDeltaTime = 0.02f;
+         Director([](int frame) {
+             if (frame == 1) Spawn("late");
+         });
+     },
+     2,
+     {"1 late.Awake", "1 late.OnEnable", "2 late.Start", "2 late.FixedUpdate", "2 late.Update",
+      "2 late.LateUpdate"}},
+
     {"an additive load asked for during Update: Awake after LateUpdate, Start next frame",
      [] {
          SceneManager::RegisterScene(1, "Extra", [](Scene&) { Spawn("s"); });

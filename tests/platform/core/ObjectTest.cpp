@@ -56,6 +56,23 @@ TEST_F(ObjectTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(g.componentCount(), 1);
 }
 
+TEST_F(ObjectTest, DestroyImmediateDuringAPassSkipsTheDestroyed) {
+    Probe& first = Spawn("first");
+    Ref<GameObject> second = Spawn("second").gameObject();
+    first.onUpdate = [&](Probe&) {
+        if (Time::frameCount() == 2) Object::DestroyImmediate(second.get());
+    };
+    Frames(2);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "2 second.Update"), 0);
+    EXPECT_EQ(journal.back(), "2 first.LateUpdate");
+    Spawn("third"); // lists were compacted: a new object updates normally
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"3 third.Start", "3 first.Update", "3 third.Update",
+                                                 "3 first.LateUpdate", "3 third.LateUpdate"}));
+}
+
 TEST_F(ObjectTest, RefsReadNullOnceTheObjectIsGone) {
     Ref<Marker> empty;
     EXPECT_FALSE(empty);
@@ -138,7 +155,9 @@ const Prefab car("Car", [](GameObject& root) {
 
 struct Panel : Transform {};
 /// A root factory that ignores the parent it is given: Instantiate still places the root there.
-GameObject& MakePanel(std::string name, Transform*) { return GameObject::Create<Panel>(std::move(name)); }
+GameObject& MakePanel(std::string name, Transform*) {
+    return GameObject::Create<Panel>(std::move(name));
+}
 const Prefab panel("Panel", nullptr, &MakePanel);
 } // namespace
 
