@@ -1,14 +1,14 @@
 // Routine: work that spans frames, written as a C++20 coroutine and owned by a Component
 // (Component::StartRoutine). A routine runs at once until its first co_await, then resumes where the
-// main loop says (see docs/lifecycle.md):
-//   co_await WaitForNextFrame{};        after Update of the next frame
-//   co_await WaitForFixedUpdate{};      after the next physics step
-//   co_await WaitForSeconds{s};         after Update, once s scaled seconds have passed (stalls at timeScale
-//   0) co_await WaitForSecondsRealtime{s}; after Update, once s real seconds have passed co_await
-//   WaitForEndOfFrame{};       after rendering, at the end of this frame co_await WaitUntil{pred}; at once if
-//   pred() holds, else after Update of the first frame it does co_await WaitWhile{pred};           the same
-//   with the predicate negated co_await OtherRoutine();            runs the other routine to completion
-//   inside this one
+// main loop says (docs/lifecycle.md):
+//   WaitForNextFrame{}        after Update of the next frame
+//   WaitForFixedUpdate{}      after the next physics step
+//   WaitForSeconds{s}         after Update, once s scaled seconds have passed (stalls at time scale 0)
+//   WaitForSecondsRealtime{s} after Update, once s real seconds have passed
+//   WaitForEndOfFrame{}       after rendering, at the end of this frame
+//   WaitUntil{pred}           at once if pred() holds, else after Update of the first frame it does
+//   WaitWhile{pred}           the same with the predicate negated
+//   OtherRoutine()            runs the other routine to completion inside this one
 // A routine never runs after its owner is destroyed or its GameObject deactivated: its coroutine frames
 // are freed then. Only these awaitables may be awaited.
 #pragma once
