@@ -6,7 +6,6 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <stb_truetype.h>
 #include <unordered_map>
 #include <vector>
@@ -68,13 +67,17 @@ Font::Font() : data(std::make_unique<Data>()) {}
 Font::~Font() = default;
 
 Result<std::shared_ptr<Font>> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Error{"font file " + path + " cannot be opened (is it installed?)"};
     std::shared_ptr<Font> font(new Font());
     font->file = path;
     Data& d = *font->data;
-    d.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (d.bytes.empty()) return Error{"font file " + path + " is empty"};
+    const std::streamoff length = in.tellg();
+    if (length <= 0) return Error{"font file " + path + " is empty"};
+    d.bytes.resize(std::size_t(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(d.bytes.data()), length))
+        return Error{"font file " + path + " cannot be read"};
     const int offset = stbtt_GetFontOffsetForIndex(d.bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&d.info, d.bytes.data(), offset))
         return Error{"font file " + path + " is not a TrueType font"};
