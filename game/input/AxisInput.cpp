@@ -22,9 +22,10 @@ namespace {
 /// Runs `send` with the tiles' mouse-input flag cleared, so that the navigator's own events are never
 /// ignored and never move its own selection.
 template <class F> void AsNavigator(F&& send) {
+    const bool previous = UIEffect::MouseInput; // true unless this runs inside another navigator event
     UIEffect::MouseInput = false;
     send();
-    UIEffect::MouseInput = true;
+    UIEffect::MouseInput = previous;
 }
 
 platform::PointerEventData FreshPointerData() {
