@@ -9,14 +9,21 @@
 namespace platform {
 
 Rect Panel::DrawBounds() const {
+    // Reach outside the rect per side, in the top-left frame (y down): the shadow is the box moved by
+    // its offset with the blur band centred on its edge; rings and glows lie around the edge.
     const Rect r = rectTransform().rect();
-    float reach = 0;
-    if (shadowBlur > 0 || shadow.a > 0)
-        reach = std::max(reach, shadowBlur + std::max(std::fabs(shadowOffset.x), std::fabs(shadowOffset.y)));
-    if (ringWidth > 0) reach = std::max(reach, ringOffset + ringWidth);
-    if (glowWidth > 0) reach = std::max(reach, glowWidth);
-    reach += 1; // anti-aliasing
-    return {r.x - reach, r.y - reach, r.width + 2 * reach, r.height + 2 * reach};
+    float left = 0, right = 0, top = 0, bottom = 0;
+    if (shadowBlur > 0 && shadow.a > 0) {
+        const float half = shadowBlur * 0.5f;
+        left = std::max(0.0f, half - shadowOffset.x), right = std::max(0.0f, half + shadowOffset.x);
+        top = std::max(0.0f, half - shadowOffset.y), bottom = std::max(0.0f, half + shadowOffset.y);
+    }
+    float around = 0;
+    if (ringWidth > 0) around = std::max(around, ringOffset + ringWidth);
+    if (glowWidth > 0) around = std::max(around, glowWidth);
+    left = std::max(left, around) + 1, right = std::max(right, around) + 1; // + anti-aliasing
+    top = std::max(top, around) + 1, bottom = std::max(bottom, around) + 1;
+    return Rect::MinMaxRect(r.xMin() - left, r.yMin() - bottom, r.xMax() + right, r.yMax() + top);
 }
 
 void Panel::OnPopulate(UIDraw& draw) {

@@ -27,7 +27,7 @@ struct Item {
     float width = 0, height = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< bounds in target pixels
     const Texture* texture = nullptr;
-    int layer = 0;
+    int layer = 0; ///< the batch it is drawn in
 };
 
 struct State {
@@ -37,6 +37,7 @@ struct State {
     std::vector<GraphicEntry> entries;
     std::vector<Item> items;
     std::vector<int> order;
+    std::vector<const Texture*> batchTextures;
 };
 State& S() {
     static State s;
@@ -59,47 +60,48 @@ Affine2D FrameToPixels(const RectTransform& rt, float sx, float sy) {
     return a;
 }
 
-/// Layers: a graphic goes above every earlier graphic it overlaps, one layer higher when their textures
-/// differ. Inside a layer nothing of different textures overlaps, so it may be drawn texture by texture.
-void AssignLayers(std::vector<Item>& items) {
+/// Groups the graphics into batches drawn one after the other. A graphic must come after every earlier
+/// graphic it overlaps, so it goes into the first batch, from the latest batch holding one of those on,
+/// that it can share: one of its texture, one with no texture yet, or any batch for plain-colour graphics
+/// (their vertices join whatever texture is bound). Otherwise it opens a new batch. Inside a batch the
+/// graphics keep their tree order, so overlapping graphics are always drawn in that order.
+void AssignBatches(std::vector<Item>& items, std::vector<const Texture*>& batchTextures) {
+    batchTextures.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
-        int layer = 0;
+        int first = 0;
         for (std::size_t j = 0; j < i; ++j) {
             const Item& o = items[j];
-            if (o.x1 <= it.x0 || o.x0 >= it.x1 || o.y1 <= it.y0 || o.y0 >= it.y1) continue;
-            layer = std::max(layer, o.layer + (o.texture == it.texture ? 0 : 1));
+            if (o.layer < first || o.x1 <= it.x0 || o.x0 >= it.x1 || o.y1 <= it.y0 || o.y0 >= it.y1) continue;
+            first = o.layer;
         }
-        it.layer = layer;
+        int chosen = -1;
+        for (int b = first; b < int(batchTextures.size()); ++b)
+            if (!it.texture || !batchTextures[std::size_t(b)] ||
+                batchTextures[std::size_t(b)] == it.texture) {
+                chosen = b;
+                break;
+            }
+        if (chosen < 0) {
+            chosen = int(batchTextures.size());
+            batchTextures.push_back(nullptr);
+        }
+        if (it.texture) batchTextures[std::size_t(chosen)] = it.texture;
+        it.layer = chosen;
     }
 }
 
-/// The drawing order: layer by layer; in each, plain-colour graphics first (they join any batch), then
-/// the texture the previous layer ended with, then the others in the order they first appear.
-void Order(const std::vector<Item>& items, std::vector<int>& order) {
+/// Batch by batch, tree order inside each.
+void Order(const std::vector<Item>& items, int batchCount, std::vector<int>& order) {
     order.clear();
-    int maxLayer = 0;
+    std::vector<int> start(std::size_t(batchCount) + 1, 0);
     for (const Item& it : items)
-        maxLayer = std::max(maxLayer, it.layer);
-    std::vector<std::vector<int>> layers(std::size_t(maxLayer) + 1);
+        ++start[std::size_t(it.layer) + 1];
+    for (int b = 0; b < batchCount; ++b)
+        start[std::size_t(b) + 1] += start[std::size_t(b)];
+    order.assign(items.size(), 0);
     for (int i = 0; i < int(items.size()); ++i)
-        layers[std::size_t(items[std::size_t(i)].layer)].push_back(i);
-    const Texture* last = nullptr;
-    std::vector<const Texture*> keys;
-    for (const auto& layer : layers) {
-        keys.clear();
-        keys.push_back(nullptr);
-        if (last) keys.push_back(last);
-        for (int i : layer)
-            if (std::find(keys.begin(), keys.end(), items[std::size_t(i)].texture) == keys.end())
-                keys.push_back(items[std::size_t(i)].texture);
-        for (const Texture* key : keys)
-            for (int i : layer)
-                if (items[std::size_t(i)].texture == key) {
-                    order.push_back(i);
-                    if (key) last = key;
-                }
-    }
+        order[std::size_t(start[std::size_t(items[std::size_t(i)].layer)]++)] = i;
 }
 
 } // namespace
@@ -150,8 +152,8 @@ void UIRenderer::RenderCanvases(Batch2D& batch, int width, int height) {
         s.items[kept++] = it;
     }
     s.items.resize(kept);
-    AssignLayers(s.items);
-    Order(s.items, s.order);
+    AssignBatches(s.items, s.batchTextures);
+    Order(s.items, int(s.batchTextures.size()), s.order);
 
     batch.Begin(width, height);
     for (int i : s.order) {
