@@ -20,6 +20,10 @@ public:
     static RenderStats LastFrameStats();
     static void ResetStats();
 
+    /// The 3D pass: draws every enabled camera into its target (render textures first, then the window by
+    /// camera depth). The app's render hook calls it before the canvases; without a device it does nothing.
+    static void RenderCameras();
+
     /// The window registers its device after creating the context and unregisters it before destroying it.
     static void Attach(GlDevice* device);
     static void Detach(GlDevice* device);

@@ -1,0 +1,183 @@
+// ParticleSystem: emission, simulation and the billboard geometry of the live particles.
+#include "platform/render/ParticleSystem.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+constexpr Vector3 gravity{0, -9.81f, 0};
+}
+
+ParticleSystem::ParticleSystem(std::uint32_t seed) : random(seed), mesh(std::make_shared<Mesh>("Particles")) {
+    mesh->MarkDynamic();
+}
+
+void ParticleSystem::Awake() {
+    if (main.playOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
+
+void ParticleSystem::Play() {
+    if (playing) return;
+    playing = true;
+    cycleTime = 0;
+    emitCarry = 0;
+}
+
+void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
+    playing = false;
+    emitCarry = 0;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) Clear();
+}
+
+void ParticleSystem::Clear() {
+    particles.clear();
+    geometryDirty = true;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i)
+        EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    if (int(particles.size()) >= main.maxParticles) return;
+    Vector3 direction = Vector3::forward, offset;
+    if (shape.enabled) {
+        // Uniform over the cone's cap: cos(theta) uniform between cos(angle) and 1.
+        const float cosMax = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+        const float cosTheta = random.Range(cosMax, 1.0f);
+        const float sinTheta = std::sqrt(Mathf::Max(0.0f, 1 - cosTheta * cosTheta));
+        const float phi = random.Range(0.0f, 2 * Mathf::PI);
+        direction = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+        if (shape.radius > 0) {
+            const float r = shape.radius * std::sqrt(random.value()), a = random.Range(0.0f, 2 * Mathf::PI);
+            offset = {r * std::cos(a), r * std::sin(a), 0};
+        }
+    }
+    Particle p;
+    const float speed = random.Range(main.startSpeed.min, main.startSpeed.max);
+    if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
+        p.position = transform().TransformPoint(offset);
+        p.velocity = transform().TransformDirection(direction) * speed;
+    } else {
+        p.position = offset;
+        p.velocity = direction * speed;
+    }
+    p.age = 0;
+    p.lifetime = Mathf::Max(random.Range(main.startLifetime.min, main.startLifetime.max), 1e-4f);
+    p.size = random.Range(main.startSize.min, main.startSize.max);
+    particles.push_back(p);
+    geometryDirty = true;
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    if (!particles.empty()) {
+        std::erase_if(particles, [dt](Particle& p) { return (p.age += dt) >= p.lifetime; });
+        // In local space gravity still pulls down in the world.
+        const Vector3 pull = (main.simulationSpace == ParticleSystemSimulationSpace::World
+                                  ? gravity
+                                  : transform().InverseTransformDirection(gravity)) *
+                             (main.gravityModifier * dt);
+        for (Particle& p : particles) {
+            p.velocity += pull;
+            p.position += p.velocity * dt;
+        }
+        geometryDirty = true;
+    }
+    if (!playing) return;
+    float emitting = dt;
+    cycleTime += dt;
+    const float duration = Mathf::Max(main.duration, 1e-4f);
+    if (cycleTime >= duration) {
+        if (main.loop) {
+            cycleTime = std::fmod(cycleTime, duration);
+        } else {
+            emitting = dt - (cycleTime - duration);
+            playing = false;
+            cycleTime = duration;
+        }
+    }
+    if (!emission.enabled || emission.rateOverTime <= 0) return;
+    emitCarry += emission.rateOverTime * emitting;
+    const int due = int(std::floor(emitCarry));
+    emitCarry -= float(due);
+    Emit(due);
+}
+
+Bounds ParticleSystem::bounds() const {
+    const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    if (particles.empty()) return Bounds(transform().position(), Vector3::zero);
+    auto place = [&](const Vector3& p) { return world ? p : transform().TransformPoint(p); };
+    Bounds box(place(particles.front().position), Vector3::zero);
+    float biggest = 0;
+    for (const Particle& p : particles) {
+        box.Encapsulate(place(p.position));
+        biggest = Mathf::Max(biggest, Mathf::Abs(p.size));
+    }
+    if (sizeOverLifetime.enabled) {
+        float scale = 0;
+        for (const Keyframe& k : sizeOverLifetime.size.keys())
+            scale = Mathf::Max(scale, Mathf::Abs(k.value));
+        biggest *= scale;
+    }
+    box.Expand(biggest * 1.5f); // a corner is sqrt(2)/2 of the size from the centre
+    return box;
+}
+
+void ParticleSystem::Rebuild() {
+    const std::size_t n = particles.size();
+    std::vector<Vector3> positions(n * 4), corners(n * 4);
+    std::vector<Vector2> uvs(n * 4);
+    std::vector<Color32> colors(n * 4);
+    std::vector<std::uint32_t> indices(n * 6);
+    static constexpr float cx[4] = {-1, -1, 1, 1}, cy[4] = {-1, 1, 1, -1};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Particle& p = particles[i];
+        const float life01 = p.age / p.lifetime;
+        Color c = main.startColor;
+        if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(life01);
+        float half = p.size * 0.5f;
+        if (sizeOverLifetime.enabled) half *= sizeOverLifetime.size.Evaluate(life01);
+        const Color32 c32(c);
+        for (int k = 0; k < 4; ++k) {
+            positions[i * 4 + std::size_t(k)] = p.position;
+            corners[i * 4 + std::size_t(k)] = {cx[k] * half, cy[k] * half, 0};
+            uvs[i * 4 + std::size_t(k)] = {(cx[k] + 1) * 0.5f, (cy[k] + 1) * 0.5f};
+            colors[i * 4 + std::size_t(k)] = c32;
+        }
+        const std::uint32_t b = std::uint32_t(i * 4);
+        const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy(quad, quad + 6, indices.begin() + std::ptrdiff_t(i * 6));
+    }
+    mesh->SetVertices(std::move(positions));
+    mesh->SetNormals(std::move(corners));
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetColors(std::move(colors));
+    mesh->SetTriangles(std::move(indices));
+    geometryDirty = false;
+}
+
+void ParticleSystem::CollectDraws(std::vector<DrawItem>& out, int order) {
+    if (particles.empty()) return;
+    if (geometryDirty) Rebuild();
+    DrawItem item;
+    item.material = sharedMaterial() ? sharedMaterial().get() : &DefaultEffectMaterial();
+    item.mesh = mesh.get();
+    item.kind = DrawKind::Billboard;
+    if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
+        item.model = transform().localToWorldMatrix();
+    item.order = order;
+    out.push_back(item);
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+// PassResources: building the built-in programs and finding their uniforms.
+#include "platform/render/PassResources.h"
+
+#include "platform/os/Log.h"
+#include "platform/render/BuiltinShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+#include <cassert>
+#include <epoxy/gl.h>
+
+namespace platform::detail {
+
+void ProgramSlots::Find(const Shader& s) {
+    model = s.Location("uModel");
+    normalMatrix = s.Location("uNormalMatrix");
+    viewProj = s.Location("uViewProj");
+    view = s.Location("uView");
+    cameraPos = s.Location("uCameraPos");
+    ambient = s.Location("uAmbient");
+    lightDir = s.Location("uLightDir");
+    lightColor = s.Location("uLightColor");
+    spotCount = s.Location("uSpotCount");
+    spotPos = s.Location("uSpotPos");
+    spotDir = s.Location("uSpotDir");
+    spotColor = s.Location("uSpotColor");
+    fogColor = s.Location("uFogColor");
+    fogParams = s.Location("uFogParams");
+    color = s.Location("uColor");
+    emission = s.Location("uEmission");
+    mainTex = s.Location("uMainTex");
+    mainTexST = s.Location("uMainTexST");
+    softDisc = s.Location("uSoftDisc");
+    if (mainTex >= 0) s.SetInt("uMainTex", 0);
+}
+
+PassResources& PassResources::Get() {
+    static std::unique_ptr<PassResources> current;
+    const std::uint32_t live = Renderer::DeviceGeneration();
+    assert(live != 0);
+    if (!current || current->generation != live) {
+        current = std::make_unique<PassResources>();
+        current->generation = live;
+        const std::uint8_t texel[4] = {255, 255, 255, 255};
+        auto white =
+            Texture::Create(1, 1, TextureFormat::Rgba8, texel, {FilterMode::Point, WrapMode::Repeat});
+        if (white) current->white = std::move(*white);
+        glGenVertexArrays(1, &current->emptyVao);
+    }
+    return *current;
+}
+
+PassResources::~PassResources() {
+    if (emptyVao != 0 && Renderer::DeviceGeneration() == generation)
+        Renderer::Device().DeleteVertexArray(emptyVao);
+}
+
+const Shader* PassResources::Make(Entry& entry, const char* name, Which which) {
+    if (entry.tried) return entry.shader.get();
+    entry.tried = true;
+    std::string_view vs = builtin::surfaceVertex, fs = builtin::standardFragment;
+    switch (which) {
+    case Which::Standard:
+        break;
+    case Which::Unlit:
+        fs = builtin::unlitFragment;
+        break;
+    case Which::Trail:
+        vs = builtin::trailVertex, fs = builtin::effectFragment;
+        break;
+    case Which::Billboard:
+        vs = builtin::billboardVertex, fs = builtin::effectFragment;
+        break;
+    case Which::Sky:
+        vs = builtin::skyVertex, fs = builtin::skyFragment;
+        break;
+    case Which::Blit:
+        vs = builtin::skyVertex, fs = builtin::blitFragment;
+        break;
+    }
+    auto built = Shader::Compile(name, vs, fs);
+    if (!built) {
+        Log::Error("3D pass: " + built.error());
+        return nullptr;
+    }
+    entry.shader = std::make_unique<Shader>(std::move(*built));
+    entry.slots.Find(*entry.shader);
+    return entry.shader.get();
+}
+
+PassProgram PassResources::ProgramFor(DrawKind kind, const Material& material) {
+    Entry* entry = nullptr;
+    switch (kind) {
+    case DrawKind::Trail:
+        Make(trail, "trail", Which::Trail);
+        entry = &trail;
+        break;
+    case DrawKind::Billboard:
+        Make(billboard, "particles", Which::Billboard);
+        entry = &billboard;
+        break;
+    case DrawKind::Surface:
+        if (const auto& custom = material.customShader(); custom && custom->valid()) {
+            auto [it, added] = customSlots.try_emplace(custom.get());
+            (void)added;
+            return {custom.get(), &it->second, true};
+        }
+        if (material.builtinShader() == BuiltinShader::Unlit) {
+            Make(unlit, "unlit", Which::Unlit);
+            entry = &unlit;
+        } else {
+            Make(standard, "standard", Which::Standard);
+            entry = &standard;
+        }
+        break;
+    }
+    return {entry->shader.get(), &entry->slots, false};
+}
+
+} // namespace platform::detail

@@ -1,0 +1,71 @@
+// PassResources: what the 3D pass keeps per GL device (internal to platform/render): the built-in programs
+// with their uniform locations, a white texture, an attribute-less vertex array for full-target
+// triangles. Made on first use, made again for a new device.
+#pragma once
+
+#include "platform/render/DrawItem.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+class Material;
+
+namespace detail {
+
+/// Uniform locations of one program (-1 for what it does not use) and what the pass last set on it.
+struct ProgramSlots {
+    int model = -1, normalMatrix = -1, viewProj = -1, view = -1, cameraPos = -1, ambient = -1;
+    int lightDir = -1, lightColor = -1, spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1;
+    int fogColor = -1, fogParams = -1;
+    int color = -1, emission = -1, mainTex = -1, mainTexST = -1, softDisc = -1;
+    std::uint64_t cameraStamp = 0;          ///< the camera pass whose uniforms are on the program
+    const Material* lastMaterial = nullptr; ///< material uniforms on the program (valid within one pass)
+
+    void Find(const Shader& shader);
+};
+
+struct PassProgram {
+    const Shader* shader = nullptr; ///< null when it failed to build
+    ProgramSlots* slots = nullptr;
+    bool custom = false;
+};
+
+class PassResources {
+public:
+    /// The resources of the live device (Renderer::HasDevice() must hold).
+    static PassResources& Get();
+
+    /// The program that draws `kind` with `material`.
+    PassProgram ProgramFor(DrawKind kind, const Material& material);
+
+    const Shader* sky() { return Make(skyShader, "sky", Which::Sky); }
+    const Shader* blit() { return Make(blitShader, "blit", Which::Blit); }
+    unsigned whiteTexture() const { return white.glName(); }
+    unsigned emptyVertexArray() const { return emptyVao; }
+
+    ~PassResources();
+
+private:
+    enum class Which { Standard, Unlit, Trail, Billboard, Sky, Blit };
+    struct Entry {
+        std::unique_ptr<Shader> shader;
+        ProgramSlots slots;
+        bool tried = false; ///< built once; a failure is logged once and not retried
+    };
+    const Shader* Make(Entry& entry, const char* name, Which which);
+
+    std::uint32_t generation = 0;
+    Entry standard, unlit, trail, billboard, skyShader, blitShader;
+    /// Custom programs' slots, looked up again in each camera pass (Shader caches its locations).
+    std::unordered_map<const Shader*, ProgramSlots> customSlots;
+    Texture white;
+    unsigned emptyVao = 0;
+};
+
+} // namespace detail
+} // namespace platform
