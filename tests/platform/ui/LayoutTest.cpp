@@ -38,6 +38,10 @@ struct LayoutCase {
     Vector2 bottomLeft, topRight; ///< expected world corners, screen pixels (y up)
 };
 
+[[maybe_unused]] void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class RectLayoutTest : public UITest, public ::testing::WithParamInterface<LayoutCase> {};
 
 // Every case is built on a 1920x1080 screen first and then the screen changes, so the rows also check
@@ -210,6 +214,10 @@ struct GridCase {
     TextAnchor alignment;
     std::vector<Vector2> topLefts; ///< of children 0..4 (child 2 is inactive and skipped), parent frame
 };
+
+[[maybe_unused]] void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class GridLayoutTest : public UITest, public ::testing::WithParamInterface<GridCase> {};
 
