@@ -23,7 +23,7 @@ struct Recorder : Component,
     void OnPointerClick(PointerEventData&) override { Note("Click"); }
 };
 
-class EventTest : public UITest {
+class PointerEventTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -54,7 +54,7 @@ protected:
     Image *panel = nullptr, *left = nullptr, *right = nullptr;
 };
 
-TEST_F(EventTest, RaycastPicksTheTopMostTargetAndSkipsWhatCannotBeHit) {
+TEST_F(PointerEventTest, RaycastPicksTheTopMostTargetAndSkipsWhatCannotBeHit) {
     // C lies inside R, drawn after it.
     Image& c = PlaceGraphic(right->transform(), "C", 100, 100, 100, 100);
     const Vector2 inC = Screen720(850, 300); // C spans 800..900 across
@@ -95,7 +95,7 @@ TEST_F(EventTest, RaycastPicksTheTopMostTargetAndSkipsWhatCannotBeHit) {
     EXPECT_EQ(all[2].gameObject->name, "Overlay");
 }
 
-TEST_F(EventTest, MouseMovesAndClicksGiveTheEnterExitClickSequence) {
+TEST_F(PointerEventTest, MouseMovesAndClicksGiveTheEnterExitClickSequence) {
     MouseTo(inLeft);
     EXPECT_EQ(Take(), (std::vector<std::string>{"L.Enter", "P.Enter"}));
     MouseTo(inLeft); // standing still: nothing
@@ -128,7 +128,7 @@ TEST_F(EventTest, MouseMovesAndClicksGiveTheEnterExitClickSequence) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"R.Down", "R.Up", "R.Click"}));
 }
 
-TEST_F(EventTest, HoveredObjectThatGoesAwayIsLeftCleanly) {
+TEST_F(PointerEventTest, HoveredObjectThatGoesAwayIsLeftCleanly) {
     MouseTo(inRight);
     Take();
     right->gameObject().SetActive(false); // a window closes under the pointer
@@ -141,7 +141,7 @@ TEST_F(EventTest, HoveredObjectThatGoesAwayIsLeftCleanly) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"R.Enter"}));
 }
 
-TEST_F(EventTest, TouchesTapAndSlideOff) {
+TEST_F(PointerEventTest, TouchesTapAndSlideOff) {
     // A tap: enter and press in the first frame, release, click and exit in the last.
     Frame([&] { Input::InjectTouch(11, inLeft, TouchPhase::Began); });
     Frame([&] { Input::InjectTouch(11, inLeft, TouchPhase::Ended); });
@@ -167,7 +167,7 @@ TEST_F(EventTest, TouchesTapAndSlideOff) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"R.Enter", "P.Enter", "R.Down", "R.Up", "R.Exit", "P.Exit"}));
 }
 
-TEST_F(EventTest, ButtonClicksOnlyWhileInteractable) {
+TEST_F(PointerEventTest, ButtonClicksOnlyWhileInteractable) {
     auto& button = right->gameObject().AddComponent<Button>();
     button.colors.fadeDuration = 0;
     int clicks = 0;
@@ -208,7 +208,7 @@ TEST_F(EventTest, ButtonClicksOnlyWhileInteractable) {
     EXPECT_EQ(clicks, 3);
 }
 
-TEST_F(EventTest, ExecuteSendsToEnabledHandlersOnTheObjectOnly) {
+TEST_F(PointerEventTest, ExecuteSendsToEnabledHandlersOnTheObjectOnly) {
     PointerEventData data = EventSystem::current()->MakePointerEventData();
     EXPECT_TRUE(ExecuteEvents::Execute(&left->gameObject(), data, ExecuteEvents::pointerEnterHandler));
     EXPECT_TRUE(ExecuteEvents::Execute(&left->gameObject(), data, ExecuteEvents::pointerClickHandler));

@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(UITest, RectSettersKeepTheirContracts) {
+class RectTransformTest : public UITest {};
+
+TEST_F(RectTransformTest, RectSettersKeepTheirContracts) {
     Canvas& canvas = MakeCanvas();
     RectTransform& parent = Place(canvas.transform(), "Parent", 100, 100, 800, 400);
     GameObject& childObject = GameObject::Create<RectTransform>("Child", &parent);
@@ -194,7 +196,7 @@ TEST_F(UITest, RectSettersKeepTheirContracts) {
     EXPECT_NEAR(child.position().y, Screen720(0, 540 + 100).y, 1e-3f);
 }
 
-TEST_F(UITest, ContainsScreenPointMatchesTheDrawnBox) {
+TEST_F(RectTransformTest, ContainsScreenPointMatchesTheDrawnBox) {
     Canvas& canvas = MakeCanvas();
     RectTransform& box = Place(canvas.transform(), "Box", 300, 150, 600, 300);
     EXPECT_TRUE(box.ContainsScreenPoint(Screen720(300.5f, 150.5f)));

@@ -13,7 +13,7 @@ using namespace uitest;
 
 namespace {
 
-class RenderTest : public UITest {
+class CanvasRenderTest : public UITest {
 protected:
     static void SetUpTestSuite() {
         WindowSettings settings;
@@ -82,7 +82,7 @@ struct HardText {
     bool ink; ///< something must show
 };
 
-TEST_F(RenderTest, HardTextsDrawWithoutFailing) {
+TEST_F(CanvasRenderTest, HardTextsDrawWithoutFailing) {
     std::string longText;
     for (int i = 0; i < 20000; ++i)
         longText += "Lorem ipsum \xE2\x82\xAC ";
@@ -119,7 +119,7 @@ TEST_F(RenderTest, HardTextsDrawWithoutFailing) {
     EXPECT_LE(GlyphAtlas::Instance().pageCount(), 2);
 }
 
-TEST_F(RenderTest, TextAndImagesShareBatches) {
+TEST_F(CanvasRenderTest, TextAndImagesShareBatches) {
     // A menu of 60 tiles: a code-drawn panel, a picture from one sprite texture, a title and a counter each.
     auto texture = SolidTexture(64, {40, 60, 200, 255}, {200, 200, 255, 255}, 0);
     auto picture = Sprite::Create("512x256", texture);
@@ -145,7 +145,7 @@ TEST_F(RenderTest, TextAndImagesShareBatches) {
     EXPECT_LE(stats.drawCalls, 4);
 }
 
-TEST_F(RenderTest, OverlappingGraphicsKeepTheirOrder) {
+TEST_F(CanvasRenderTest, OverlappingGraphicsKeepTheirOrder) {
     // White text under a red plain rectangle that covers its right part ...
     Text& under = PlaceGraphic<Text>(canvas->transform(), "Under", 100, 100, 800, 300);
     under.text = "HHHHHH";
@@ -179,7 +179,7 @@ struct FillCase {
     bool painted[4]; ///< quadrants: top-left, top-right, bottom-left, bottom-right
 };
 
-TEST_F(RenderTest, FillsSlicesAndGroupAlphaReachThePixels) {
+TEST_F(CanvasRenderTest, FillsSlicesAndGroupAlphaReachThePixels) {
     const FillCase cases[] = {
         {"horizontal half from the left",
          Image::FillMethod::Horizontal,
