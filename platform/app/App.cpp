@@ -11,6 +11,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
 #include "platform/render/GlDevice.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
 #include <SDL.h>
@@ -50,6 +51,12 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
     if (Status axes = Input::LoadDefaultAxes(); !axes) {
         Log::Error(axes.error());
+        return exitSetup;
+    }
+
+    if (Status fonts = Font::LoadDefaults(); !fonts) {
+        Log::Error(fonts.error());
+        PlayerPrefs::Close();
         return exitSetup;
     }
 
