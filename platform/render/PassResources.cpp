@@ -5,6 +5,7 @@
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 #include <cassert>
 #include <epoxy/gl.h>
@@ -30,7 +31,6 @@ void ProgramSlots::Find(const Shader& s) {
     emission = s.Location("uEmission");
     mainTex = s.Location("uMainTex");
     mainTexST = s.Location("uMainTexST");
-    softDisc = s.Location("uSoftDisc");
     if (mainTex >= 0) s.SetInt("uMainTex", 0);
 }
 
@@ -55,66 +55,64 @@ PassResources::~PassResources() {
         Renderer::Device().DeleteVertexArray(emptyVao);
 }
 
-const Shader* PassResources::Make(Entry& entry, const char* name, Which which) {
-    if (entry.tried) return entry.shader.get();
-    entry.tried = true;
-    std::string_view vs = builtin::surfaceVertex, fs = builtin::standardFragment;
-    switch (which) {
-    case Which::Standard:
-        break;
-    case Which::Unlit:
-        fs = builtin::unlitFragment;
-        break;
-    case Which::Trail:
-        vs = builtin::trailVertex, fs = builtin::effectFragment;
-        break;
-    case Which::Billboard:
-        vs = builtin::billboardVertex, fs = builtin::effectFragment;
-        break;
-    case Which::Sky:
-        vs = builtin::skyVertex, fs = builtin::skyFragment;
-        break;
-    case Which::Blit:
-        vs = builtin::skyVertex, fs = builtin::blitFragment;
-        break;
+PassProgram PassResources::Make(Which which, unsigned features) {
+    Entry& entry = entries[int(which)][features];
+    if (!entry.tried) {
+        entry.tried = true;
+        static constexpr const char* names[] = {"standard", "unlit", "trail", "particles", "sky", "blit"};
+        std::string_view vs = builtin::surfaceVertex, fs = builtin::standardFragment;
+        switch (which) {
+        case Which::Standard:
+        case Which::count:
+            break;
+        case Which::Unlit:
+            fs = builtin::unlitFragment;
+            break;
+        case Which::Trail:
+            vs = builtin::trailVertex, fs = builtin::effectFragment;
+            break;
+        case Which::Billboard:
+            vs = builtin::billboardVertex, fs = builtin::effectFragment;
+            break;
+        case Which::Sky:
+            vs = builtin::skyVertex, fs = builtin::skyFragment;
+            break;
+        case Which::Blit:
+            vs = builtin::fullTargetVertex, fs = builtin::blitFragment;
+            break;
+        }
+        std::string head = "#version 330 core\n", name = names[int(which)];
+        if (features & featureTexture) head += "#define ZARN_TEXTURE\n", name += "+texture";
+        if (features & featureSpots) head += "#define ZARN_SPOTS\n", name += "+spots";
+        if (features & featureSoftDisc) head += "#define ZARN_SOFT_DISC\n", name += "+disc";
+        auto built = Shader::Compile(name, head + std::string(vs), head + std::string(fs));
+        if (!built) {
+            Log::Error("3D pass: " + built.error());
+        } else {
+            entry.shader = std::make_unique<Shader>(std::move(*built));
+            entry.slots.Find(*entry.shader);
+        }
     }
-    auto built = Shader::Compile(name, vs, fs);
-    if (!built) {
-        Log::Error("3D pass: " + built.error());
-        return nullptr;
-    }
-    entry.shader = std::make_unique<Shader>(std::move(*built));
-    entry.slots.Find(*entry.shader);
-    return entry.shader.get();
+    return {entry.shader.get(), &entry.slots, false};
 }
 
-PassProgram PassResources::ProgramFor(DrawKind kind, const Material& material) {
-    Entry* entry = nullptr;
+PassProgram PassResources::ProgramFor(DrawKind kind, const Material& material, bool spotsLit) {
+    const unsigned texture = material.mainTexture && material.mainTexture->valid() ? featureTexture : 0u;
     switch (kind) {
     case DrawKind::Trail:
-        Make(trail, "trail", Which::Trail);
-        entry = &trail;
-        break;
+        return Make(Which::Trail, texture);
     case DrawKind::Billboard:
-        Make(billboard, "particles", Which::Billboard);
-        entry = &billboard;
-        break;
+        return Make(Which::Billboard, texture ? texture : unsigned(featureSoftDisc));
     case DrawKind::Surface:
-        if (const auto& custom = material.customShader(); custom && custom->valid()) {
-            auto [it, added] = customSlots.try_emplace(custom.get());
-            (void)added;
-            return {custom.get(), &it->second, true};
-        }
-        if (material.builtinShader() == BuiltinShader::Unlit) {
-            Make(unlit, "unlit", Which::Unlit);
-            entry = &unlit;
-        } else {
-            Make(standard, "standard", Which::Standard);
-            entry = &standard;
-        }
         break;
     }
-    return {entry->shader.get(), &entry->slots, false};
+    if (const auto& custom = material.customShader(); custom && custom->valid()) {
+        auto [it, added] = customSlots.try_emplace(custom.get());
+        (void)added;
+        return {custom.get(), &it->second, true};
+    }
+    if (material.builtinShader() == BuiltinShader::Unlit) return Make(Which::Unlit, texture);
+    return Make(Which::Standard, texture | (spotsLit ? unsigned(featureSpots) : 0u));
 }
 
 } // namespace platform::detail

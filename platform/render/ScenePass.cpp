@@ -122,14 +122,13 @@ void SetCameraUniforms(const ProgramSlots& u, const CameraState& c) {
     glUniform3fv(u.fogParams, 1, c.fogParams);
 }
 
-void SetMaterialUniforms(const PassProgram& program, const Material& m, DrawKind kind) {
+void SetMaterialUniforms(const PassProgram& program, const Material& m) {
     const ProgramSlots& u = *program.slots;
     glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
     const Color e = m.emissionOn() ? m.emissionColor() : Color::black;
     glUniform3f(u.emission, e.r, e.g, e.b);
     glUniform4f(u.mainTexST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
-    glUniform1f(u.softDisc, kind == DrawKind::Billboard && !m.mainTexture ? 1.0f : 0.0f);
     if (!program.custom) return;
     for (const auto& [name, value] : m.floatProperties())
         glUniform1f(program.shader->Location(name), value);
@@ -178,7 +177,7 @@ void Draw(GlDevice& device, PassResources& res, const DrawItem& item, const Pass
         u.lastMaterial = nullptr;
     }
     if (u.lastMaterial != &m) {
-        SetMaterialUniforms(program, m, item.kind);
+        SetMaterialUniforms(program, m);
         u.lastMaterial = &m;
     }
     device.BindTexture(0, m.mainTexture && m.mainTexture->valid() ? m.mainTexture->glName()
@@ -287,7 +286,7 @@ void RenderCamera(Camera& camera) {
     opaque.clear();
     transparent.clear();
     for (const DrawItem& item : items) {
-        const PassProgram pass = res.ProgramFor(item.kind, *item.material);
+        const PassProgram pass = res.ProgramFor(item.kind, *item.material, state.spotCount > 0);
         SortEntry e{item.material->renderQueue(),
                     pass.shader ? pass.shader->glName() : 0u,
                     item.material,
