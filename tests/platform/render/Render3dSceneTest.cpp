@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/render/Scene3dFixture.h"
 
@@ -219,6 +220,96 @@ TEST_P(Render3dSceneTest, SharedMeshesAndMaterialsCostTheSameStateChangesForAnyC
     EXPECT_EQ(stats.drawCalls, 48);
     EXPECT_EQ(stats.stateChanges, few.stateChanges)
         << "sorted by material and mesh: a few switches however many";
+}
+
+TEST_P(Render3dSceneTest, TexturesStandUprightAndEachSubmeshTakesItsSlotsMaterial) {
+    MakeCamera();
+    // A 1x2 texture: red on the top row, green below (texture rows are stored top first).
+    const std::uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto texture = Texture::Create(1, 2, TextureFormat::Rgba8, texels, {FilterMode::Point, WrapMode::Clamp});
+    ASSERT_TRUE(texture) << texture.error();
+    auto picture = Unlit(Color::white);
+    picture->mainTexture = std::make_shared<Texture>(std::move(*texture));
+    MakeShape(MeshPrimitives::Quad(1, 1), {-0.6f, 0, 2}, picture);
+
+    // Two submeshes: the left and right halves of a quad, with a blue and a yellow material.
+    auto halves = std::make_shared<Mesh>("halves");
+    halves->SetVertices({{-0.5f, -0.5f, 0},
+                         {-0.5f, 0.5f, 0},
+                         {0, 0.5f, 0},
+                         {0, -0.5f, 0},
+                         {0.5f, 0.5f, 0},
+                         {0.5f, -0.5f, 0}});
+    ASSERT_TRUE(halves->SetTriangles({0, 1, 2, 0, 2, 3}, 0));
+    ASSERT_TRUE(halves->SetTriangles({3, 2, 4, 3, 4, 5}, 1));
+    MeshRenderer& two = MakeShape(halves, {0.6f, 0, 2}, Unlit(Color::blue));
+    two.SetSharedMaterials({Unlit(Color::blue), Unlit(Color::yellow)});
+
+    const Bitmap shown = Frame();
+    // The textured quad spans x 37..91 and y 101..155 (0.5 / (2 tan 30) x 128 = 55 pixels across).
+    EXPECT_EQ(Coverage(shown, {50, 108, 28, 16}, {255, 0, 0, 255}), 1.0) << "the image's top row on top";
+    EXPECT_EQ(Coverage(shown, {50, 132, 28, 16}, {0, 255, 0, 255}), 1.0);
+    EXPECT_EQ(Coverage(shown, {168, 115, 18, 24}, {0, 0, 255, 255}), 1.0);
+    EXPECT_EQ(Coverage(shown, {198, 115, 18, 24}, Rgba8::Hex(0xFFEB04)), 1.0);
+}
+
+TEST_P(Render3dSceneTest, CustomShaderGetsTheMaterialsPropertiesByName) {
+    const char* vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+    const char* fragment = R"(#version 330 core
+uniform float _Glow;
+uniform vec4 _Tint;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(_Glow, _Tint.g, 0.0, 1.0); }
+)";
+    auto shader = Shader::Compile("glow", vertex, fragment);
+    ASSERT_TRUE(shader) << shader.error();
+    auto glow = std::make_shared<Material>(std::make_shared<Shader>(std::move(*shader)));
+    glow->SetFloat("_Glow", 0.8f);
+    glow->SetColor("_Tint", {0, 0.4f, 0, 1});
+    MakeCamera();
+    MakeShape(MeshPrimitives::Cube(), {0, 0, 3}, glow);
+    EXPECT_EQ(Coverage(Frame(), {120, 120, 16, 16}, {204, 102, 0, 255}, 2), 1.0);
+}
+
+TEST_P(Render3dSceneTest, SkyIsAGradientThatMeetsTheFogAtTheHorizon) {
+    Camera& camera = MakeCamera();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    RenderSettings::skyZenithColor = Color::blue;
+    RenderSettings::skyHorizonColor = Color::white;
+    RenderSettings::skyGroundColor = Color::black;
+    const Region horizon{0, 126, size, 4};
+    Bitmap picture = Frame();
+    EXPECT_NEAR(Mean(picture, horizon).r, 255, 12) << "white at eye level";
+    EXPECT_GT(Mean(picture, {0, 0, size, 8}).b - Mean(picture, {0, 0, size, 8}).r, 100) << "blue overhead";
+    EXPECT_LT(Brightness(Mean(picture, {0, 248, size, 8})), 130) << "darker towards the ground";
+
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {1, 0.5f, 0, 1};
+    picture = Frame();
+    EXPECT_NEAR(Mean(picture, horizon).g, 128, 12) << "the fog colour at the horizon";
+}
+
+TEST_P(Render3dSceneTest, CamerasDrawInDepthOrderAndAClearDepthCameraDrawsOver) {
+    Camera& back = MakeCamera({0, 0, 0}, {255, 0, 0, 255});
+    Camera& front = MakeCamera({0, 0, 0}, {0, 0, 255, 255});
+    front.depth = 1;
+    front.clearFlags = CameraClearFlags::Depth;
+    back.depth = 2; // drawn last: its red clear covers everything
+    MakeShape(MeshPrimitives::Cube(), {0, 0, 3}, Unlit(Color::green));
+    EXPECT_EQ(Camera::main(), &front);
+    EXPECT_EQ(Coverage(Frame(), {0, 0, 20, 20}, {255, 0, 0, 255}), 1.0);
+
+    back.depth = 0; // now the red camera first, the depth-only one draws the cube over it
+    const Bitmap picture = Frame();
+    EXPECT_EQ(Coverage(picture, {0, 0, 20, 20}, {255, 0, 0, 255}), 1.0);
+    EXPECT_EQ(Coverage(picture, {120, 120, 16, 16}, {0, 255, 0, 255}), 1.0);
+    EXPECT_EQ(stats.drawCalls, 2) << "both cameras drew the cube";
+    EXPECT_EQ(Camera::main(), &back);
 }
 
 struct PointCase {
