@@ -21,7 +21,8 @@ void MotionBlur::OnDisable() {
 void MotionBlur::Apply(unsigned framebuffer, int width, int height) {
     if (!Renderer::HasDevice() || width <= 0 || height <= 0) return;
     GlDevice& device = Renderer::Device();
-    if (!accumulation.valid() || accumulation.width() != width || accumulation.height() != height) {
+    if (!accumulation.valid() || accumulation.width() != width || accumulation.height() != height ||
+        deviceGeneration != device.generation()) {
         auto made = RenderTexture::Create(width, height, false);
         if (!made) {
             Log::Error("motion blur: " + made.error());
@@ -29,6 +30,7 @@ void MotionBlur::Apply(unsigned framebuffer, int width, int height) {
             return;
         }
         accumulation = std::move(*made);
+        deviceGeneration = device.generation();
         primed = false;
         device.BindFramebuffer(framebuffer, width, height); // Create left the window's bound
     }

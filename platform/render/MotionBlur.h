@@ -6,6 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/render/RenderTexture.h"
 
+#include <cstdint>
+
 namespace platform {
 
 class MotionBlur : public Component {
@@ -25,7 +27,8 @@ public:
 
 private:
     RenderTexture accumulation;
-    bool primed = false; ///< the accumulation holds a picture of the current size
+    std::uint32_t deviceGeneration = 0; ///< the device the accumulation lives on
+    bool primed = false;                ///< the accumulation holds a picture of the current size
 };
 
 } // namespace platform
