@@ -11,6 +11,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
 #include "platform/render/GlDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 

@@ -34,7 +34,7 @@ public:
     /// start-up with its message), the frames, the orderly quit, tear-down. Returns an AppExit code.
     static int Run(const AppConfig& config, const std::function<Status()>& boot);
 
-    /// Extra render passes drawn each frame after the clear, in order, before the canvases.
+    /// Extra render passes drawn each frame after the 3D cameras, in order, before the canvases.
     static void AddRenderPass(std::function<void()> pass);
 };
 
