@@ -162,6 +162,14 @@ CullMode CullOf(FaceCulling culling) {
     return CullMode::Front;
 }
 
+/// A negative scale (an odd number of mirrored axes) turns clockwise faces anticlockwise on screen.
+bool Mirrors(const Matrix4x4& m) {
+    const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                      m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                      m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    return det < 0;
+}
+
 void Draw(GlDevice& device, PassResources& res, const DrawItem& item, const PassProgram& program,
           const CameraState& camera) {
     const Material& m = *item.material;
@@ -184,7 +192,10 @@ void Draw(GlDevice& device, PassResources& res, const DrawItem& item, const Pass
                                                                   : res.whiteTexture());
     device.SetBlend(BlendOf(m.renderMode()));
     device.SetDepth(true, m.zWrite(), DepthFunc::LessEqual);
-    device.SetCull(item.kind == DrawKind::Surface ? CullOf(m.culling()) : CullMode::None);
+    CullMode cull = item.kind == DrawKind::Surface ? CullOf(m.culling()) : CullMode::None;
+    if (cull != CullMode::None && Mirrors(item.model))
+        cull = cull == CullMode::Front ? CullMode::Back : CullMode::Front;
+    device.SetCull(cull);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
     if (u.normalMatrix >= 0) {
         const Matrix4x4 normalMatrix = item.model.inverse().transpose();

@@ -146,6 +146,21 @@ TEST_P(Render3dSceneTest, FarClipPlaneCullsWhatLiesBeyondIt) {
     EXPECT_EQ(Coverage(picture, {126, 126, 4, 4}, {255, 255, 255, 255}), 1.0);
 }
 
+TEST_P(Render3dSceneTest, MirroredObjectsShowTheirOutsideFaces) {
+    MakeCamera();
+    RenderSettings::ambientLight = Color::black;
+    GameObject::Create("Sun").AddComponent<Light>(); // shines along +Z: lights faces turned to the camera
+    auto paint = std::make_shared<Material>();
+    for (float x : {-1.0f, 1.0f}) {
+        MeshRenderer& wheel = MakeShape(MeshPrimitives::Cylinder(0.4f, 0.3f), {x, 0, 4}, paint);
+        wheel.transform().SetLocalScale({x, 1, 1}); // the right one mirrored, as car models do
+        wheel.transform().SetEulerAngles({90, 0, 0});
+    }
+    const Bitmap picture = Frame();
+    EXPECT_EQ(Coverage(picture, {62, 122, 10, 10}, {255, 255, 255, 255}), 1.0);
+    EXPECT_EQ(Coverage(picture, {184, 122, 10, 10}, {255, 255, 255, 255}), 1.0) << "not culled inside out";
+}
+
 TEST_P(Render3dSceneTest, CameraDrawsIntoItsRenderTextureWithTheTargetsAspect) {
     auto target = RenderTexture::Create(128, 64);
     ASSERT_TRUE(target) << target.error();
