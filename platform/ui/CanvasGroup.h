@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/render/AnimationClip.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ namespace platform {
 /// up to a group with ignoreParentGroups. A disabled group component has no effect.
 /// alpha does not stop pointers by itself: an invisible group still blocks them unless blocksRaycasts is
 /// false (the blocker layer behind popups relies on that).
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IAnimatedAlpha {
 public:
     float alpha = 1;            ///< 0..1, multiplies the alpha of everything below
     bool interactable = true;   ///< false: buttons and fields below take no input and show disabled
@@ -20,6 +21,9 @@ public:
     static float EffectiveAlpha(const GameObject& object);
     static bool EffectiveInteractable(const GameObject& object);
     static bool EffectiveBlocksRaycasts(const GameObject& object);
+
+    /// Animations fade the group through its alpha.
+    void SetAnimatedAlpha(float value) override { alpha = value; }
 };
 
 } // namespace platform

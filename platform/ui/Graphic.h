@@ -6,6 +6,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/AnimationClip.h"
 #include "platform/render/Batch2D.h"
 #include "platform/render/Rgba8.h"
 
@@ -31,7 +32,7 @@ struct UIDraw {
 
 /// A graphic is drawn when it is enabled, its GameObject active and a Canvas lies at or above it. Subclasses
 /// (in the game too) override OnPopulate; the base draws its rect in its colour.
-class Graphic : public Component {
+class Graphic : public Component, public IAnimatedAlpha {
 public:
     /// The graphic's colour (images multiply their picture by it; texts are drawn in it).
     Color color = Color::white;
@@ -43,6 +44,9 @@ public:
 
     Graphic();
     ~Graphic() override;
+
+    /// Animations fade the graphic through its colour's alpha.
+    void SetAnimatedAlpha(float value) override { color.a = value; }
 
     RectTransform& rectTransform() const;
     /// The canvas this graphic belongs to, or null.
