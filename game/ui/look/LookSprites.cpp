@@ -1,0 +1,292 @@
+// LookSprites: the look's frame specifications and the cache of painted sprites per GL device.
+#include "game/ui/look/LookSprites.h"
+
+#include "game/ui/look/FrameArt.h"
+#include "game/ui/look/MedalArt.h"
+#include "game/ui/look/Palette.h"
+#include "game/ui/look/SpriteAtlas.h"
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+using platform::Rgba8;
+using SpritePtr = LookSprites::SpritePtr;
+
+struct State {
+    std::uint32_t generation = 0;
+    SpriteAtlas atlas;
+    std::map<std::string, SpritePtr> sprites;
+    std::map<std::string, LookSprites::FrameLook> looks;
+};
+
+State& S() {
+    static State state;
+    // Textures belong to one device: a new device (or none after one) starts the cache afresh.
+    if (state.generation != platform::Renderer::DeviceGeneration()) {
+        state.atlas.Clear();
+        state.sprites.clear();
+        state.looks.clear();
+        state.generation = platform::Renderer::DeviceGeneration();
+    }
+    return state;
+}
+
+/// The cached sprite, or the painted one (a placeholder of the same size without a device).
+SpritePtr Make(const std::string& name, int width, int height, platform::Vector4 border,
+               const std::function<platform::Bitmap()>& paint) {
+    State& s = S();
+    if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+    SpritePtr sprite = platform::Renderer::HasDevice()
+                           ? SpritePtr(s.atlas.Add(name, paint(), border))
+                           : SpritePtr(SpriteAtlas::Placeholder(name, width, height, border));
+    s.sprites.emplace(name, sprite);
+    return sprite;
+}
+
+SpritePtr FrameSprite(const std::string& name, const FrameSpec& spec) {
+    const float b = float(spec.Border());
+    return Make(name, spec.Size(), spec.Size(), platform::Vector4(b, b, b, b),
+                [&] { return FrameArt::Paint(spec); });
+}
+
+/// A look of a normal and (optionally) a highlighted frame made from one specification.
+const LookSprites::FrameLook& Look(const std::string& name, FrameSpec spec, bool highlight) {
+    State& s = S();
+    if (auto it = s.looks.find(name); it != s.looks.end()) return it->second;
+    LookSprites::FrameLook look;
+    look.margin = std::ceil(spec.margin);
+    look.normal = FrameSprite(name, spec);
+    if (highlight) {
+        spec.ring = true;
+        look.highlighted = FrameSprite(name + ":hi", spec);
+    }
+    return s.looks.emplace(name, look).first->second;
+}
+
+std::string Hex(Rgba8 c) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (std::uint8_t v : {c.r, c.g, c.b, c.a}) {
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
+std::string SizeName(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+const char* LandName(LandStyle style) {
+    switch (style) {
+    case LandStyle::Pines:
+        return "pines";
+    case LandStyle::Canyon:
+        return "canyon";
+    case LandStyle::Night:
+        return "night";
+    }
+    return "land";
+}
+
+FrameSpec TileSpec(float chamfer) {
+    FrameSpec spec;
+    spec.chamfer = chamfer;
+    spec.margin = 40;
+    spec.shadowOffset = 12;
+    spec.shadowBlur = 20;
+    spec.shadowAlpha = 0.5f;
+    return spec;
+}
+
+} // namespace
+
+const LookSprites::FrameLook& LookSprites::Button(ButtonStyle style) {
+    FrameSpec spec;
+    spec.chamfer = 20;
+    spec.margin = 40;
+    spec.lip = 8;
+    spec.shadowOffset = 8;
+    spec.shadowBlur = 16;
+    spec.shadowAlpha = 0.45f;
+    switch (style) {
+    case ButtonStyle::Primary:
+        spec.fill = {{0.0f, Palette::accentHi}, {0.55f, Palette::accent}, {1.0f, Palette::accentLow}};
+        spec.lipColor = Palette::accentLip;
+        spec.topLight = 0.35f;
+        return Look("button-primary", spec, true);
+    case ButtonStyle::Secondary:
+        spec.fill = {
+            {0.0f, Palette::secondaryTop}, {0.55f, Palette::secondaryMid}, {1.0f, Palette::secondaryBottom}};
+        spec.lipColor = Palette::secondaryLip;
+        spec.topLight = 0.16f;
+        return Look("button-secondary", spec, true);
+    case ButtonStyle::Locked:
+        break;
+    }
+    spec.fill = {{0.0f, Palette::lockedTop}, {0.55f, Palette::lockedMid}, {1.0f, Palette::lockedBottom}};
+    spec.lipColor = Palette::lockedLip;
+    spec.topLight = 0.10f;
+    spec.shadowAlpha = 0; // locked elements cast no shadow
+    return Look("button-locked", spec, true);
+}
+
+float LookSprites::TileChamfer(int width, int height) {
+    if (height <= 160) return 20;                 // section rows
+    if (width >= 768 || height >= 384) return 32; // big tiles
+    return 24;                                    // map tiles
+}
+
+const LookSprites::FrameLook& LookSprites::Tile(int width, int height) {
+    return Look(SizeName(width, height), TileSpec(TileChamfer(width, height)), true);
+}
+
+const LookSprites::FrameLook& LookSprites::DisabledTile(int width, int height) {
+    FrameSpec spec = TileSpec(TileChamfer(width, height));
+    spec.shadowAlpha = 0;
+    return Look(SizeName(width, height) + ":off", spec, false);
+}
+
+const LookSprites::FrameLook& LookSprites::Panel() {
+    FrameSpec spec;
+    spec.chamfer = 32;
+    spec.margin = 56;
+    spec.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
+    spec.hairline = 0.16f;
+    spec.shadowOffset = 16;
+    spec.shadowBlur = 32;
+    spec.shadowAlpha = 0.5f;
+    return Look("panel", spec, false);
+}
+
+const LookSprites::FrameLook& LookSprites::DarkBox() {
+    FrameSpec spec;
+    spec.chamfer = 16;
+    spec.margin = 32;
+    spec.fill = {{0.0f, Rgba8::Hex(0x0A1024, 245)}, {1.0f, Rgba8::Hex(0x070B18, 245)}};
+    spec.hairline = 0.16f;
+    spec.shadowOffset = 8;
+    spec.shadowBlur = 16;
+    spec.shadowAlpha = 0.4f;
+    return Look("dark-box", spec, false);
+}
+
+const LookSprites::FrameLook& LookSprites::Badge(bool accent) {
+    FrameSpec spec;
+    spec.chamfer = 12;
+    spec.margin = 4;
+    spec.hairline = 0.16f;
+    if (accent) {
+        spec.fill = {{0.0f, Palette::accentHi}, {1.0f, Palette::accent}};
+        return Look("badge-accent", spec, false);
+    }
+    spec.fill = {{0.0f, Rgba8::Hex(0x0B1124)}, {1.0f, Palette::background0}};
+    return Look("badge", spec, false);
+}
+
+SpritePtr LookSprites::Hairline(float chamfer) {
+    FrameSpec spec;
+    spec.chamfer = chamfer;
+    spec.margin = 0;
+    spec.hairline = 0.16f;
+    return FrameSprite("hairline-" + std::to_string(int(chamfer)), spec);
+}
+
+SpritePtr LookSprites::SelectedFrame(float chamfer) {
+    FrameSpec spec;
+    spec.chamfer = chamfer;
+    spec.margin = 0;
+    spec.innerFrame = 6;
+    spec.innerColor = Palette::accent;
+    return FrameSprite("selected-" + std::to_string(int(chamfer)), spec);
+}
+
+SpritePtr LookSprites::CheckDisc() {
+    return Make("check-disc", 58, 58, {}, [] { return FrameArt::Disc(56, Palette::accent, true); });
+}
+
+SpritePtr LookSprites::Disc(Rgba8 color) {
+    return Make("disc-" + Hex(color), 66, 66, {}, [color] { return FrameArt::Disc(64, color, false); });
+}
+
+SpritePtr LookSprites::Pill() {
+    return Make("pill", 74, 66, platform::Vector4(33, 1, 33, 1),
+                [] { return FrameArt::Pill(32, Palette::hudBox, 0.10f); });
+}
+
+SpritePtr LookSprites::Medal(MedalTier tier, int texels) {
+    const bool small = texels <= 72;
+    const std::string name = std::string("medal-") + MedalLetter(tier) + "-" + std::to_string(texels);
+    return Make(name, texels, texels, {}, [=] { return MedalArt::Paint(tier, texels, small); });
+}
+
+SpritePtr LookSprites::IconSprite(Icon icon, int texels) {
+    return Make(std::string("icon-") + IconArt::Name(icon) + "-" + std::to_string(texels), texels, texels, {},
+                [=] { return IconArt::Paint(icon, texels); });
+}
+
+SpritePtr LookSprites::Land(LandStyle style, int width, int height, float chamfer) {
+    const std::string name = std::string("land-") + LandName(style) + "-" + SizeName(width, height) + "-" +
+                             std::to_string(int(chamfer));
+    return Make(name, width, height, {}, [=] { return LandArt::Paint(style, width, height, chamfer); });
+}
+
+SpritePtr LookSprites::Locked(int width, int height, float chamfer) {
+    return Make("locked-" + SizeName(width, height), width, height, {},
+                [=] { return LandArt::Locked(width, height, chamfer); });
+}
+
+SpritePtr LookSprites::Shade(int width, int height, float chamfer) {
+    return Make("shade-" + SizeName(width, height), width / 2, height / 2, {},
+                [=] { return FrameArt::Shade(width / 2, height / 2, chamfer / 2, 0.88f); });
+}
+
+SpritePtr LookSprites::Backdrop(LandStyle style) {
+    constexpr int w = 480, h = 270;
+    return Make(std::string("backdrop-") + LandName(style), w, h, {}, [=] {
+        // Painted small and stretched over the screen, which softens it like a blur; then darkened under
+        // the background colours, 72 % at the top to 87 % at the bottom.
+        platform::Bitmap picture = LandArt::Paint(style, w, h, 0);
+        for (int y = 0; y < h; ++y) {
+            const float t = float(y) / float(h - 1), k = 0.72f + 0.15f * t;
+            const Rgba8 over = platform::Lerp(Palette::background1, Palette::background0, t);
+            for (int x = 0; x < w; ++x) {
+                const Rgba8 p = picture.At(x, y);
+                picture.Set(x, y,
+                            {std::uint8_t(std::lrint(float(p.r) * (1 - k) + float(over.r) * k)),
+                             std::uint8_t(std::lrint(float(p.g) * (1 - k) + float(over.g) * k)),
+                             std::uint8_t(std::lrint(float(p.b) * (1 - k) + float(over.b) * k)), 255});
+            }
+        }
+        return picture;
+    });
+}
+
+std::vector<UIEffect::TileImage> LookSprites::TileImages() {
+    Button(ButtonStyle::Primary);
+    Button(ButtonStyle::Secondary);
+    Button(ButtonStyle::Locked);
+    Tile(512, 256);
+    Tile(768, 128);
+    Tile(768, 384);
+    Tile(768, 600);
+    std::vector<UIEffect::TileImage> out;
+    for (const auto& [name, look] : S().looks)
+        if (look.highlighted) out.push_back({look.highlighted, look.normal});
+    return out;
+}
+
+int LookSprites::PageCount() {
+    return S().atlas.pageCount();
+}
+
+void LookSprites::Reset() {
+    State& s = S();
+    s.atlas.Clear();
+    s.sprites.clear();
+    s.looks.clear();
+}
