@@ -4,6 +4,7 @@
 #include "game/ui/Tile.h"
 #include "game/ui/UIEffect.h"
 #include "game/ui/look/FramedImage.h"
+#include "game/ui/look/HitArea.h"
 #include "game/ui/look/Palette.h"
 #include "game/ui/look/TileMotion.h"
 #include "platform/core/GameObject.h"
@@ -133,6 +134,10 @@ platform::Text& Look::Text(platform::Transform& parent, LookRect at, std::string
     label.alignment = style.alignment;
     label.letterSpacing = style.tracking;
     label.raycastTarget = false;
+    // One-line texts never wrap away their last words: a label too long for its box shows as such (and the
+    // look's tests measure every label against its box).
+    if (style.alignment != platform::TextAnchor::UpperLeft)
+        label.horizontalOverflow = platform::HorizontalWrapMode::Overflow;
     if (style.overPicture) label.shadowColor = Color(0, 0, 0, 0.45f);
     return label;
 }
@@ -205,6 +210,10 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
     parts.motion = &object.AddComponent<TileMotion>();
     parts.motion->frame = parts.face;
     parts.motion->highlighted = look.highlighted;
+    if (!options.navigable) {
+        parts.face->raycastTarget = false;
+        object.AddComponent<HitArea>();
+    }
 
     // The face's lip takes the bottom 8 units: the content is centred on the rest.
     const float faceHeight = at.h - 8;

@@ -105,6 +105,9 @@ public:
         std::optional<Icon> icon;
         bool iconAbove = false; ///< the icon over the label (the menu's small square buttons)
         int fontSize = 44;
+        /// False: pointers and touches only, left out of the keyboard navigator (the header's back
+        /// button, which Return already reaches).
+        bool navigable = true;
     };
     struct ButtonParts {
         platform::GameObject* object = nullptr;

@@ -3,10 +3,13 @@
 
 #include "game/ui/look/FrameArt.h"
 #include "game/ui/look/MedalArt.h"
+#include "game/ui/look/Painter.h"
 #include "game/ui/look/Palette.h"
+#include "game/ui/look/Path.h"
 #include "game/ui/look/SpriteAtlas.h"
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -188,6 +191,14 @@ const LookSprites::FrameLook& LookSprites::Badge(bool accent) {
     return Look("badge", spec, false);
 }
 
+SpritePtr LookSprites::Face(float chamfer) {
+    FrameSpec spec;
+    spec.chamfer = chamfer;
+    spec.margin = 0;
+    spec.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
+    return FrameSprite("face-" + std::to_string(int(chamfer)), spec);
+}
+
 SpritePtr LookSprites::Hairline(float chamfer) {
     FrameSpec spec;
     spec.chamfer = chamfer;
@@ -263,6 +274,41 @@ SpritePtr LookSprites::Backdrop(LandStyle style) {
             }
         }
         return picture;
+    });
+}
+
+SpritePtr LookSprites::Hero(LandStyle style) {
+    constexpr int w = 960, h = 540;
+    return Make(std::string("hero-") + LandName(style), w, h, {}, [=] {
+        // Dark where the menu's buttons stand (the left 45 %), clearing towards the right.
+        platform::Bitmap picture = LandArt::Paint(style, w, h, 0);
+        const Rgba8 dark = Palette::background0;
+        for (int x = 0; x < w; ++x) {
+            const float t = std::clamp((float(x) / float(w) - 0.25f) / 0.45f, 0.0f, 1.0f);
+            const float k = 0.9f - 0.75f * t * t * (3 - 2 * t);
+            for (int y = 0; y < h; ++y) {
+                const float kv =
+                    std::min(0.95f, k + 0.25f * std::max(0.0f, float(y) / float(h) - 0.7f) / 0.3f);
+                const Rgba8 p = picture.At(x, y);
+                picture.Set(x, y,
+                            {std::uint8_t(std::lrint(float(p.r) * (1 - kv) + float(dark.r) * kv)),
+                             std::uint8_t(std::lrint(float(p.g) * (1 - kv) + float(dark.g) * kv)),
+                             std::uint8_t(std::lrint(float(p.b) * (1 - kv) + float(dark.b) * kv)), 255});
+            }
+        }
+        return picture;
+    });
+}
+
+SpritePtr LookSprites::LogoBars() {
+    return Make("logo-bars", 96, 200, {}, [] {
+        Painter painter(96, 200);
+        Path a, b;
+        a.AddPolygon({{40, 0}, {64, 0}, {24, 200}, {0, 200}});
+        b.AddPolygon({{72, 0}, {84, 0}, {44, 200}, {32, 200}});
+        painter.Fill(a, Palette::accent);
+        painter.Fill(b, Palette::accentHi, 0.8f);
+        return painter.ToBitmap();
     });
 }
 

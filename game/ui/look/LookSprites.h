@@ -46,6 +46,8 @@ public:
     static const FrameLook& DarkBox();
     /// The letter badge of section rows (96 units, chamfer 12), dark or in the accent.
     static const FrameLook& Badge(bool accent);
+    /// A plain chamfered face in the panel's gradient, no margin (rows, info boxes under a picture).
+    static SpritePtr Face(float chamfer);
     /// The 2-unit hairline inside a tile's edge, drawn over its picture (9-slice, no margin).
     static SpritePtr Hairline(float chamfer);
     /// The selected look: a 6-unit accent frame inside the edge (9-slice, no margin).
@@ -69,6 +71,10 @@ public:
     static SpritePtr Shade(int width, int height, float chamfer);
     /// The menus' backdrop: a land picture softened and darkened under the background colours.
     static SpritePtr Backdrop(LandStyle style);
+    /// The main screen's picture: a land over the whole screen, dark on the left where the buttons are.
+    static SpritePtr Hero(LandStyle style);
+    /// The logo's two leaning bars (accent and accent hi), 96 x 200 texels.
+    static SpritePtr LogoBars();
 
     /// The enter/exit pairs of every tile and button look made so far plus the standard ones (buttons,
     /// map, section and big tiles), for the scene's UIEffect.

@@ -1,0 +1,113 @@
+// LookScreens: header, blocker, toast and dialog layouts of the look sheet.
+#include "game/ui/look/LookScreens.h"
+
+#include "game/ui/BlockerWindow.h"
+#include "game/ui/ConfirmDialog.h"
+#include "game/ui/Toast.h"
+#include "game/ui/Window.h"
+#include "game/ui/look/FramedImage.h"
+#include "game/ui/look/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+/// A tap on the scrim itself (not on the popup above it) closes the popup on the layer, unless the popup
+/// is not cancellable.
+class ScrimTap : public platform::Component, public platform::IPointerClickHandler {
+public:
+    void OnPointerClick(platform::PointerEventData& eventData) override {
+        if (eventData.rawPointerPress.get() != &gameObject()) return;
+        BlockerWindow* blocker = GetComponent<BlockerWindow>();
+        Window* popup = blocker ? blocker->CurrentWindow() : nullptr;
+        if (popup && popup->IsCancellable()) blocker->Return();
+    }
+};
+
+} // namespace
+
+LookScreens::HeaderParts LookScreens::Header(platform::Transform& window, std::string_view breadcrumb,
+                                             std::string_view title, std::function<void()> onBack,
+                                             const std::optional<std::array<int, 4>>& counts) {
+    HeaderParts parts;
+    Look::ButtonOptions back;
+    back.icon = Icon::Back;
+    back.navigable = false;
+    parts.back =
+        Look::Button(window, {48, 36, 104, 104}, "", Look::ButtonStyle::Secondary, std::move(onBack), back);
+    if (!breadcrumb.empty()) {
+        parts.breadcrumb = &Look::Label(window, {184, 40, 1180, 34}, breadcrumb);
+        parts.title = &Look::Text(window, {184, 70, 1180, 76}, title, TextStyle::Title());
+    } else {
+        parts.title = &Look::Text(window, {184, 50, 1180, 76}, title, TextStyle::Title());
+    }
+    if (counts) parts.counter = &Look::MedalCounter(window, 1760, 60, *counts, true);
+    return parts;
+}
+
+platform::GameObject& LookScreens::Blocker(platform::Transform& canvas) {
+    platform::GameObject& layer = Look::Stretched("Blocker", canvas);
+    auto& scrim = layer.AddComponent<platform::Image>();
+    scrim.color = Palette::Float(Palette::scrim);
+    layer.AddComponent<ScrimTap>();
+    layer.AddComponent<BlockerWindow>();
+    return layer;
+}
+
+Toast& LookScreens::ToastBox(platform::Transform& sheet) {
+    constexpr float width = 760, height = 88;
+    platform::GameObject& object = Look::Object("Toast", sheet, {(1920 - width) / 2, 48, width, height});
+    auto& group = object.AddComponent<platform::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    FramedImage& box = object.AddComponent<FramedImage>();
+    box.sprite = LookSprites::DarkBox().normal;
+    box.type = platform::Image::Type::Sliced;
+    box.margin = LookSprites::DarkBox().margin;
+    box.raycastTarget = false;
+    Look::IconImage(object.transform(), {40, 24, 40, 40}, Icon::Check, Palette::Float(Palette::focus));
+    TextStyle style = TextStyle::ButtonLabel(40);
+    style.alignment = platform::TextAnchor::MiddleLeft;
+    platform::Text& text = Look::Text(object.transform(), {100, 0, width - 130, height}, "", style);
+    Toast& toast = object.AddComponent<Toast>();
+    toast.canvasGroup = &group;
+    toast.text = &text;
+    return toast;
+}
+
+void LookScreens::PopupPanel(platform::GameObject& root, float width, float height) {
+    auto& rect = static_cast<platform::RectTransform&>(root.transform());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({width, height});
+    rect.SetAnchoredPosition({0, 0});
+    FramedImage& panel = root.AddComponent<FramedImage>();
+    panel.sprite = LookSprites::Panel().normal;
+    panel.type = platform::Image::Type::Sliced;
+    panel.margin = LookSprites::Panel().margin;
+}
+
+void LookScreens::ConfirmContent(ConfirmDialog& dialog, Icon icon, std::string_view cancelLabel,
+                                 std::string_view confirmLabel) {
+    platform::GameObject& root = dialog.gameObject();
+    PopupPanel(root, 920, 480);
+    platform::Transform& t = root.transform();
+    Look::Disc(t, {56, 52, 88, 88}, platform::Rgba8::Hex(0x1B3560));
+    Look::IconImage(t, {74, 70, 52, 52}, icon, Palette::Float(Palette::focus));
+    TextStyle title = TextStyle::Heading();
+    title.size = 56;
+    dialog.titleText = &Look::Text(t, {172, 52, 700, 88}, "", title);
+    platform::Text& body = Look::Text(t, {56, 172, 808, 120}, "", TextStyle::Body());
+    body.lineSpacing = 1.1f;
+    dialog.descriptionText = &body;
+    ConfirmDialog* d = &dialog;
+    Look::Button(t, {56, 312, 380, 112}, cancelLabel, Look::ButtonStyle::Secondary, [d] { d->OnCancel(); },
+                 {std::nullopt, false, TypeSize::dialogButton});
+    Look::Button(t, {484, 312, 380, 112}, confirmLabel, Look::ButtonStyle::Primary, [d] { d->OnConfirm(); },
+                 {Icon::Play, false, TypeSize::dialogButton});
+}
