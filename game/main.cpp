@@ -3,9 +3,13 @@
 #include "game/core/SceneName.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SandboxScenes.h"
 #include "platform/app/App.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/os/Log.h"
 #include "platform/io/Paths.h"
+#include "platform/ui/UIRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,7 @@ Plays Zarn. Options:
   --screenshot FILE    with --frames, write a PNG of the last frame
   --window WxH         window size (default 1280x720)
   --fullscreen         start in fullscreen (F11 toggles)
+  --sandbox NAME       start a UI sandbox instead of the game (ui, ui/maps, ui/options, ...)
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -37,6 +42,7 @@ struct CommandLine {
     platform::AppConfig app;
     bool profile = false;
     bool help = false;
+    std::string sandbox;
     std::string error;
 };
 
@@ -79,6 +85,8 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = "--frames needs a whole number of frames above 0, not '" + std::string(v) + "'";
         } else if (a == "--screenshot")
             cl.app.screenshot = value();
+        else if (a == "--sandbox")
+            cl.sandbox = value();
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -112,6 +120,17 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
+    if (!cl.sandbox.empty())
+        return platform::App::Run(cl.app, [&] {
+            // The canvases' pass, until the app draws them itself.
+            platform::App::AddRenderPass([] {
+                if (platform::Status drawn = platform::UIRenderer::RenderCanvases(platform::Screen::width,
+                                                                                  platform::Screen::height);
+                    !drawn)
+                    platform::Log::Error(drawn.error());
+            });
+            return LoadSandbox(cl.sandbox);
+        });
     return platform::App::Run(cl.app, [] {
         if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
             return content;
