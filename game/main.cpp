@@ -6,10 +6,7 @@
 #include "game/scenes/SandboxScenes.h"
 #include "platform/app/App.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Screen.h"
-#include "platform/os/Log.h"
 #include "platform/io/Paths.h"
-#include "platform/ui/UIRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,17 +117,7 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
-    if (!cl.sandbox.empty())
-        return platform::App::Run(cl.app, [&] {
-            // The canvases' pass, until the app draws them itself.
-            platform::App::AddRenderPass([] {
-                if (platform::Status drawn = platform::UIRenderer::RenderCanvases(platform::Screen::width,
-                                                                                  platform::Screen::height);
-                    !drawn)
-                    platform::Log::Error(drawn.error());
-            });
-            return LoadSandbox(cl.sandbox);
-        });
+    if (!cl.sandbox.empty()) return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox); });
     return platform::App::Run(cl.app, [] {
         if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
             return content;

@@ -101,8 +101,13 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             GlDevice& gl = window->device();
             gl.BindDefaultFramebuffer();            // a pass may have left a render texture bound
             gl.Clear(0.027f, 0.043f, 0.094f, 1.0f); // background 0 of the palette, under everything
+            Renderer::RenderCameras();
+            gl.BindDefaultFramebuffer(); // cameras may have drawn into render textures
             for (const auto& pass : RenderPasses())
                 pass();
+            if (Status ui = UIRenderer::RenderCanvases(window->drawableWidth(), window->drawableHeight());
+                !ui)
+                Log::Error(ui.error());
         };
         MainLoop::present = [&] {
             if (!config.screenshot.empty() && Time::frameCount() == config.frames) {
