@@ -172,16 +172,24 @@ public:
     }
 };
 
-/// Keeps the keyboard navigator away while the player types in a field: W, A, S, D, Space and Backspace
-/// are text then, not moves. The navigator comes back once the keys that ended the edit are up, so the
-/// Return that ends it does not press the field again.
+/// Focuses a field on request and keeps the keyboard navigator away while the player types in it: W, A,
+/// S, D, Space and Backspace are text then, not moves. A request made by the Return key waits for the next
+/// frame, or the field would take that same Return as the end of its edit; the navigator comes back once
+/// the keys that ended the edit are up, so they do not press the field again.
 class FieldFocus : public platform::Component {
 public:
     platform::Ref<platform::InputField> field;
 
+    void Request() { pending = true; }
+
     void Update() override {
         platform::InputField* f = field.get();
         if (!f) return;
+        if (pending && !platform::Input::GetKeyDown(platform::KeyCode::Return) &&
+            !platform::Input::GetKeyDown(platform::KeyCode::KeypadEnter)) {
+            pending = false;
+            f->ActivateInputField();
+        }
         if (f->isFocused() && !holding) {
             InputUI::EventController::Suspend();
             holding = true;
@@ -193,11 +201,11 @@ public:
     }
     void OnDisable() override {
         if (holding) InputUI::EventController::Resume();
-        holding = false;
+        holding = pending = false;
     }
 
 private:
-    bool holding = false;
+    bool holding = false, pending = false;
 };
 
 class SandboxController;
@@ -317,6 +325,7 @@ void BuildMain(GameObject& root) {
     const int rewards = 3;
     Look::ButtonParts chip = Look::Button(t, {1416, 48, 440, 96}, "", Look::ButtonStyle::Secondary,
                                           [] { SandboxController::ShowToast("Daily rewards: 3"); });
+    chip.object->name = "Button Daily rewards";
     Transform& c = chip.object->transform();
     Look::IconImage(c, {28, 24, 40, 40}, Icon::Gift, Palette::Float(Palette::accentHi));
     TextStyle chipText = TextStyle::ButtonLabel(TypeSize::headerCounter);
@@ -341,6 +350,7 @@ void BuildMapType(GameObject& root) {
         Look::TileParts tile =
             Look::Tile(t, {160 + 832.0f * float(type), 296, 768, 600}, LookSprites::Land(style, 768, 600, 32),
                        Act([type](SandboxController& s) { s.OpenMaps(type); }));
+        tile.object->name = typeNames[type];
         Transform& content = *tile.content;
         if (!freeRide) Look::MedalCounter(content, 752, 16, Counts(type, type, 0, 8));
         Look::Disc(content, {32, 480, 88, 88}, Palette::hudBox);
@@ -369,6 +379,7 @@ void BuildMaps(GameObject& root) {
         Look::TileParts tile = Look::Tile(
             t, at, open ? LookSprites::Land(land.style, 512, 256, 24) : LookSprites::Locked(512, 256, 24),
             Act([map](SandboxController& s) { s.OpenSections(map); }), !open);
+        tile.object->name = "Map " + std::to_string(map + 1); // the maps are numbered across the lands
         Transform& content = *tile.content;
         if (open && !freeRide) Look::MedalCounter(content, 496, 16, Counts(type, type, map, map));
         const platform::Color sun = land.icon == Icon::Moon ? Palette::Float(platform::Rgba8::Hex(0xCDD6FF))
@@ -402,6 +413,7 @@ void BuildSections(GameObject& root) {
         const LookRect at{160, 300 + 152.0f * float(section), 768, 128};
         Look::TileParts row = Look::Tile(t, at, LookSprites::Land(land.style, 768, 128, 20),
                                          Act([section](SandboxController& s) { s.OpenTutorial(section); }));
+        row.object->name = sectionNames[section];
         Underlay(*row.object, LookSprites::Face(20));
         row.picture->color.a = 0.35f;
         Transform& content = *row.content;
@@ -478,6 +490,7 @@ void BuildHighscores(GameObject& root) {
                 owner->Select(section);
                 SandboxController::ShowToast(std::string(sectionNames[section]) + ": " + FormatTime(record));
             });
+        tile.object->name = std::string("Table ") + sectionNames[section];
         Transform& content = *tile.content;
         FramedImage& chip = Look::DarkBox(content, {24, 24, 400, 72});
         FramedImage& badge = Look::DarkBox(content, {24, 24, 72, 72});
@@ -519,6 +532,7 @@ Choice& ChipRow(Transform& parent, float y, std::initializer_list<const char*> l
         const int i = index;
         Look::TileParts chip = Look::Tile(parent, {56 + 276.0f * float(index), y, 256, 96}, nullptr,
                                           [owner, i] { owner->Select(i); });
+        chip.object->name = text;
         Underlay(*chip.object, LookSprites::Face(20));
         Look::Text(*chip.content, {28, 0, 150, 88}, text, TextStyle::ButtonLabel(36)).alignment =
             platform::TextAnchor::MiddleLeft;
@@ -561,6 +575,7 @@ void BuildAccount(GameObject& root) {
 
     // The nickname field: a tile (so it highlights and the navigator reaches it) holding the input field.
     Look::TileParts box = Look::Tile(t, {56, 178, 808, 96}, nullptr, nullptr);
+    box.object->name = "Nickname";
     Underlay(*box.object, LookSprites::Face(20));
     TextStyle typed = TextStyle::ButtonLabel(TypeSize::dialogButton);
     typed.alignment = platform::TextAnchor::MiddleLeft;
@@ -575,8 +590,10 @@ void BuildAccount(GameObject& root) {
     field.placeholder = &placeholder;
     field.characterLimit = 16;
     platform::InputField* input = &field;
-    box.button->onClick.AddListener(*box.object, [input] { input->ActivateInputField(); });
-    box.object->AddComponent<FieldFocus>().field = &field;
+    FieldFocus& focus = box.object->AddComponent<FieldFocus>();
+    focus.field = &field;
+    FieldFocus* request = &focus;
+    box.button->onClick.AddListener(*box.object, [request] { request->Request(); });
 
     Look::Text(t, {56, 300, 808, 80}, "Your nickname is shown in the online score tables.",
                TextStyle::Body());

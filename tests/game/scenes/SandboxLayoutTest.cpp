@@ -1,0 +1,103 @@
+// The sandbox's screens against the look sheet: tiles and buttons at the sheet's rectangles (on a 1280 x 720
+// screen, measured back in sheet units) and every label inside its box.
+#include "game/ui/look/Look.h"
+#include "tests/game/scenes/SandboxFixture.h"
+
+#include <cmath>
+
+namespace sandboxtest {
+namespace {
+
+class SandboxLayoutTest : public SandboxFixture {
+protected:
+    /// The object's rect on the sheet (its window is laid out on the 1920 x 1080 sheet), without the growth
+    /// of a highlighted tile.
+    static LookRect OnSheet(const platform::GameObject& object) {
+        auto& rect = static_cast<const platform::RectTransform&>(object.transform());
+        const auto& window = static_cast<const platform::RectTransform&>(PageObject()->transform());
+        // Popups are centred panels; screens fill the sheet.
+        const platform::RectTransform* sheet = &window;
+        if (window.rect().width < 1900) sheet = static_cast<const platform::RectTransform*>(window.parent());
+        LookRect r = Look::RectOnSheet(rect, *sheet);
+        if (Page() != "Main" && Page() != "MapType" && Page() != "Maps" && Page() != "Sections" &&
+            Page() != "Highscores") {
+            // A popup's parent is the blocker layer, which fills the canvas: the sheet is centred on it.
+            r.x -= (sheet->rect().width - 1920) / 2;
+            r.y -= (sheet->rect().height - 1080) / 2;
+        }
+        const float s = object.transform().localScale().x;
+        return {r.x + r.w * (1 - 1 / s) / 2, r.y + r.h * (1 - 1 / s) / 2, r.w / s, r.h / s};
+    }
+    void ExpectAt(const std::string& name, LookRect want) {
+        platform::GameObject* object = Find(*PageObject(), name);
+        ASSERT_NE(object, nullptr) << name;
+        const LookRect got = OnSheet(*object);
+        EXPECT_NEAR(got.x, want.x, 0.5f) << name;
+        EXPECT_NEAR(got.y, want.y, 0.5f) << name;
+        EXPECT_NEAR(got.w, want.w, 0.5f) << name;
+        EXPECT_NEAR(got.h, want.h, 0.5f) << name;
+    }
+};
+
+TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
+    Open("ui");
+    ExpectAt("Button Campaign", {96, 420, 720, 152});
+    ExpectAt("Button Free ride", {96, 596, 720, 120});
+    ExpectAt("Button Highscores", {96, 740, 224, 176});
+    ExpectAt("Button Options", {344, 740, 224, 176});
+    ExpectAt("Button Account", {592, 740, 224, 176});
+    ExpectAt("Button Daily rewards", {1416, 48, 440, 96});
+
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "MapType");
+    ExpectAt("Downhill", {160, 296, 768, 600});
+    ExpectAt("Uphill", {992, 296, 768, 600});
+    ExpectAt("Button ", {48, 36, 104, 104}); // the header's back button
+
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "Maps");
+    for (int map = 0; map < 9; ++map)
+        ExpectAt("Map " + std::to_string(map + 1),
+                 {160 + 544.0f * (map % 3), 168 + 288.0f * (map / 3), 512, 256});
+
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "Sections");
+    const char* sections[] = {"Section A", "Section B", "Section C", "Full route"};
+    for (int i = 0; i < 4; ++i)
+        ExpectAt(sections[i], {160, 300 + 152.0f * i, 768, 128});
+    ExpectAt("Preview", {992, 300, 768, 432});
+    ExpectAt("Info", {992, 756, 768, 128});
+
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "Tutorial");
+    ExpectAt("Button No", {500 + 56, 300 + 312, 380, 112}); // the 920 x 480 dialog centred on the sheet
+    ExpectAt("Button Yes", {500 + 484, 300 + 312, 380, 112});
+}
+
+TEST_F(SandboxLayoutTest, EveryLabelFitsItsBox) {
+    for (const std::string& name : SandboxNames()) {
+        SCOPED_TRACE(name);
+        MainLoopReset();
+        Open(name);
+        std::vector<platform::Text*> texts;
+        for (platform::GameObject* root :
+             {PageObject(), Toast::Main() ? &Toast::Main()->gameObject() : nullptr})
+            if (root)
+                for (platform::Text* t : root->GetComponentsInChildren<platform::Text>())
+                    texts.push_back(t);
+        ASSERT_FALSE(texts.empty());
+        for (platform::Text* text : texts) {
+            const platform::Rect box = text->rectTransform().rect();
+            // One-line texts never wrap: they must be narrow enough; wrapped ones (dialog bodies) tall
+            // enough.
+            if (text->horizontalOverflow == platform::HorizontalWrapMode::Overflow) {
+                EXPECT_LE(text->preferredWidth(), box.width + 0.5f) << '"' << text->text << '"';
+            }
+            EXPECT_LE(text->preferredHeight(), box.height + 0.5f) << '"' << text->text << '"';
+            EXPECT_GE(text->fontSize, TypeSize::minimum) << '"' << text->text << '"';
+        }
+    }
+}
+
+} // namespace
+} // namespace sandboxtest
