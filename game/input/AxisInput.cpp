@@ -83,6 +83,11 @@ void AxisInput::Begin(const EventController& controller) {
 
 void AxisInput::Update() {
     if (blockade || axes.size() != 4) return;
+    // While a text field is being edited, letters and Return belong to the field, not to the navigator,
+    // and so does the frame in which the edit ends.
+    const bool wasEditing = editingText;
+    editingText = platform::Input::textInputActive();
+    if (editingText || wasEditing) return;
     AxisController& horizontal = axes[0];
     AxisController& vertical = axes[1];
     AxisController& submit = axes[2];

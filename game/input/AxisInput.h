@@ -65,6 +65,8 @@ public:
 
     /// Input is ignored while the grid is being rebuilt.
     bool blockade = false;
+    /// A text field was being edited in the last frame: the Return that ends an edit is not a Submit.
+    bool editingText = false;
     /// The current page has no clickable image.
     bool emptyPage = false;
     int currentX = 0, currentY = 0; ///< column and row of the selection

@@ -164,6 +164,24 @@ TEST_F(NavigatorTest, HeldDirectionRepeatsAfterTheFirstDelayAndDeadZoneHoldsStil
     }
 }
 
+TEST_F(NavigatorTest, KeysTypedIntoATextFieldDoNotNavigate) {
+    Show(FourOverTwo("T"));
+    platform::Input::StartTextInput(); // a field has focus: "d" and Return are text, not moves
+    Tap("Horizontal", 1);
+    Tap("Submit", 1);
+    EXPECT_EQ(Selected(), "T1");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "click T1"), 0);
+    held["Submit"] = 1; // the Return that ends the edit
+    Frames(1);
+    platform::Input::StopTextInput();
+    Frames(1);
+    held["Submit"] = 0;
+    Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "click T1"), 0) << "ending an edit clicks nothing";
+    Tap("Horizontal", 1);
+    EXPECT_EQ(Selected(), "T0");
+}
+
 TEST_F(NavigatorTest, SubmitWinsOverCancelAndButtonsHaveNoDeadZone) {
     Show(FourOverTwo("G"));
     int cancels = 0;
