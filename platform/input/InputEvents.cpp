@@ -300,10 +300,12 @@ void InputEvents::HandleEvent(const SDL_Event& event) {
         break;
 
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break; // made up from a finger: the touch is handled
         Input::InjectMouseMove(ToPixels(event.motion.windowID, float(event.motion.x), float(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) break; // made up from a finger, as above
         // SDL numbers left 1, middle 2, right 3, then the side buttons; ours are left 0, right 1, middle 2.
         static constexpr int fromSdl[] = {-1, 0, 2, 1, 3, 4};
         const int button = event.button.button <= 5 ? fromSdl[event.button.button] : -1;

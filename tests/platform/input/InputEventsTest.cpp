@@ -125,6 +125,8 @@ TEST_F(InputSdlEvents, FingersBecomePixelTouchesAndMadeUpFingersAreIgnored) {
         << "normalised, top-left origin -> pixels, y up";
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_TRUE(Input::touchSupported());
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "the mouse copy of a finger neither presses nor hovers";
+    EXPECT_NE(Input::mousePosition(), Vector2(250, 400));
     Frame([] { Finger(SDL_FINGERMOTION, 3, 11, 0.3f, 0.2f); });
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(50, 0));
     Frame([] { Finger(SDL_FINGERUP, 3, 11, 0.3f, 0.2f); });
