@@ -123,6 +123,9 @@ std::array<int, 4> Counts(int typeFrom, int typeTo, int mapFrom, int mapTo) {
 class SandboxScreen : public Window {
 public:
     bool destroyable = false;
+    /// The picture over the whole screen behind this one (the softened land by default). One full-screen
+    /// picture per frame: software GL pays for every layer that covers the screen.
+    LookSprites::SpritePtr backdrop;
     bool Destroyable() const override { return destroyable; }
 };
 
@@ -220,6 +223,7 @@ public:
     static inline std::string startScreen;
 
     platform::Ref<Transform> windows;
+    platform::Ref<platform::Image> backdrop;
     std::unique_ptr<WindowsController> screens;
     std::unique_ptr<WindowsController> dialogs;
     bool freeRide = false;
@@ -285,10 +289,8 @@ platform::Image& Underlay(GameObject& object, LookSprites::SpritePtr sprite) {
 void BuildMain(GameObject& root) {
     RectOf(root).Stretch();
     root.AddComponent<SandboxScreen>();
+    root.GetComponent<SandboxScreen>()->backdrop = LookSprites::Hero(LandStyle::Canyon);
     Transform& t = root.transform();
-    auto& hero = Look::Stretched("Hero", t).AddComponent<platform::Image>();
-    hero.sprite = LookSprites::Hero(LandStyle::Canyon);
-    hero.raycastTarget = false;
 
     // The logo.
     auto& bars = Look::Object("Bars", t, {92, 108, 80, 168}).AddComponent<platform::Image>();
@@ -664,6 +666,11 @@ void SandboxController::FollowTop() {
         return;
     }
     if (screens && !screens->IsEmpty()) {
+        if (platform::Image* image = backdrop.get()) {
+            auto* screen = dynamic_cast<SandboxScreen*>(screens->LastWindow());
+            image->sprite =
+                screen && screen->backdrop ? screen->backdrop : LookSprites::Backdrop(LandStyle::Night);
+        }
         InputUI::EventController::SwitchPage(screens->LastWindow()->gameObject());
         InputUI::EventController::OnCancel(Act([](SandboxController& s) { s.Back(); }));
     }
@@ -745,6 +752,7 @@ void BuildSandbox(platform::Scene&) {
 
     SandboxController& controller = root.AddComponent<SandboxController>();
     controller.windows = &windows;
+    controller.backdrop = &backdrop;
 }
 
 constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores",

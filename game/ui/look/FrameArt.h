@@ -38,8 +38,8 @@ public:
     /// A rounded pill of height 2 x `radius` (+ 2 texels of room), `fill` with a `hairline` alpha edge;
     /// 9-slice border `radius` + 1 left and right, 1 at the top and bottom.
     static platform::Bitmap Pill(int radius, platform::Rgba8 fill, float hairline);
-    /// The shade of a tile's picture: clear down to 38 % of the height, then to background 0 at `alpha`
-    /// at the bottom, cut by the chamfer, on `width` x `height` texels (`chamfer` in the same texels).
+    /// The shade over the lower part of a tile's picture: clear at its top edge, background 0 at `alpha` at
+    /// its bottom, its bottom-right corner cut by the chamfer, on `width` x `height` texels.
     static platform::Bitmap Shade(int width, int height, float chamfer, float alpha);
     /// A filled disc of `diameter` texels with `color`, and a white check mark on it when `check`.
     static platform::Bitmap Disc(int diameter, platform::Rgba8 color, bool check);

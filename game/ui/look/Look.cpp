@@ -19,6 +19,7 @@
 namespace {
 
 using platform::Color;
+using platform::GameObject;
 
 platform::RectTransform& RectOf(platform::GameObject& object) {
     return static_cast<platform::RectTransform&>(object.transform());
@@ -36,6 +37,7 @@ FramedImage& AddFrame(platform::GameObject& object, const LookSprites::FrameLook
     auto& frame = object.AddComponent<FramedImage>();
     frame.sprite = look.normal;
     frame.type = platform::Image::Type::Sliced;
+    frame.fillCenter = !look.hollow;
     frame.margin = look.margin;
     return frame;
 }
@@ -281,15 +283,20 @@ Look::TileParts Look::Tile(platform::Transform& parent, LookRect at, LookSprites
     if (picture) {
         parts.picture = &AddImage(Stretched("Picture", object.transform()), std::move(picture), false);
         if (!locked) {
-            parts.shade =
-                &AddImage(Stretched("Shade", object.transform()), LookSprites::Shade(w, h, chamfer), false);
+            GameObject& shade = Stretched("Shade", object.transform());
+            static_cast<platform::RectTransform&>(shade.transform())
+                .SetAnchorMax({1, LookSprites::shadeShare});
+            parts.shade = &AddImage(shade, LookSprites::Shade(w, h, chamfer), false);
             parts.motion->shade = parts.shade;
         }
     }
+    // The hairline goes over the picture but under the content: texts never reach the edge, and drawn
+    // before them it shares their pictures' batch.
+    AddImage(Stretched("Hairline", object.transform()), LookSprites::Hairline(chamfer), true).fillCenter =
+        false;
     parts.content = &Stretched("Content", object.transform()).transform();
-    AddImage(Stretched("Hairline", object.transform()), LookSprites::Hairline(chamfer), true);
     platform::GameObject& selected = Stretched("Selected", object.transform());
-    AddImage(selected, LookSprites::SelectedFrame(chamfer), true);
+    AddImage(selected, LookSprites::SelectedFrame(chamfer), true).fillCenter = false;
     AddImage(Object("Check", selected.transform(), {at.w - 36 - 56, at.h - 20 - 56, 56, 56}),
              LookSprites::CheckDisc(), false);
     selected.SetActive(false);

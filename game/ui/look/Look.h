@@ -139,7 +139,7 @@ public:
         platform::GameObject* selected = nullptr;
     };
     /// A tile of the look: its frame (named after its size, "512x256"), an optional picture with the lower
-    /// shade, the content layer, the hairline and the hidden selected look. A locked tile takes no input,
+    /// shade, the hairline, the content layer and the hidden selected look. A locked tile takes no input,
     /// casts no shadow and shows `picture` as given (the locked picture).
     static TileParts Tile(platform::Transform& parent, LookRect at, LookSprites::SpritePtr picture,
                           std::function<void()> onClick, bool locked = false);

@@ -62,6 +62,7 @@ const LookSprites::FrameLook& Look(const std::string& name, FrameSpec spec, bool
     if (auto it = s.looks.find(name); it != s.looks.end()) return it->second;
     LookSprites::FrameLook look;
     look.margin = std::ceil(spec.margin);
+    look.hollow = spec.fill.empty();
     look.normal = FrameSprite(name, spec);
     if (highlight) {
         spec.ring = true;
@@ -252,8 +253,10 @@ SpritePtr LookSprites::Locked(int width, int height, float chamfer) {
 }
 
 SpritePtr LookSprites::Shade(int width, int height, float chamfer) {
-    return Make("shade-" + SizeName(width, height), width / 2, height / 2, {},
-                [=] { return FrameArt::Shade(width / 2, height / 2, chamfer / 2, 0.88f); });
+    // Its cut stops a texel short of the picture's, so the picture's edge never peeks out from under it.
+    const int h = int(std::lrint(float(height) * shadeShare));
+    return Make("shade-" + SizeName(width, height), width, h, {},
+                [=] { return FrameArt::Shade(width, h, std::max(0.0f, chamfer - 1), 0.88f); });
 }
 
 SpritePtr LookSprites::Backdrop(LandStyle style) {

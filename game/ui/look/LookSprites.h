@@ -27,6 +27,8 @@ public:
     struct FrameLook {
         SpritePtr normal, highlighted;
         float margin = 0;
+        /// Nothing but shadow in the middle (tile frames, under their picture): draw the 9-slice without it.
+        bool hollow = false;
     };
 
     /// A button face: 9-slice, chamfer 20, named "button-primary" ("...:hi" highlighted).
@@ -67,8 +69,11 @@ public:
     /// A land picture for a tile or preview of `width` x `height`, chamfered.
     static SpritePtr Land(LandStyle style, int width, int height, float chamfer);
     static SpritePtr Locked(int width, int height, float chamfer);
-    /// The lower shade over a tile's picture (background 0 at 88 % at the bottom), at half resolution.
+    /// The shade over the lower 62 % of a tile's picture (to background 0 at 88 % at the bottom). `height`
+    /// is the tile's.
     static SpritePtr Shade(int width, int height, float chamfer);
+    /// How much of a tile's height its shade covers, from the bottom.
+    static constexpr float shadeShare = 0.62f;
     /// The menus' backdrop: a land picture softened and darkened under the background colours.
     static SpritePtr Backdrop(LandStyle style);
     /// The main screen's picture: a land over the whole screen, dark on the left where the buttons are.

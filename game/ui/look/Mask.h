@@ -29,6 +29,8 @@ public:
     int boxY0() const { return by0; }
     int boxX1() const { return bx1; }
     int boxY1() const { return by1; }
+    /// The coverage of row `y` of the box, from boxX0() to boxX1() (boxY0() <= y < boxY1()).
+    const float* Row(int y) const { return &cells[std::size_t((y - by0) * (bx1 - bx0))]; }
     /// The sum of the coverage over the picture, texels (tests and sanity checks).
     double Area() const;
 

@@ -45,22 +45,27 @@ void Brush::At(float x, float y, float out[4]) const {
 
 Painter::Painter(int width, int height) : w(width), h(height), rgba(std::size_t(width * height * 4), 0.0f) {}
 
-void Painter::Apply(const Mask& mask, const Brush& paint, float opacity) {
+void Painter::Apply(const Mask& mask, const Brush& brush, float opacity) {
     float c[4];
-    const bool solid = paint.kind == Brush::Kind::Solid || paint.stops.size() == 1;
-    if (solid) paint.At(0, 0, c);
-    for (int y = mask.boxY0(); y < mask.boxY1(); ++y)
-        for (int x = mask.boxX0(); x < mask.boxX1(); ++x) {
-            const float cover = mask.At(x, y) * opacity;
-            if (cover <= 0) continue;
-            if (!solid) paint.At(float(x) + 0.5f, float(y) + 0.5f, c);
-            const float a = c[3] * cover;
-            float* d = &rgba[std::size_t((y * w + x) * 4)];
+    const bool solid = brush.kind == Brush::Kind::Solid || brush.stops.size() == 1;
+    // A vertical gradient has one colour per row.
+    const bool perRow = solid || (brush.kind == Brush::Kind::Linear && brush.x0 == brush.x1);
+    if (solid) brush.At(0, 0, c);
+    for (int y = mask.boxY0(); y < mask.boxY1(); ++y) {
+        const float* cover = mask.Row(y);
+        if (perRow && !solid) brush.At(0, float(y) + 0.5f, c);
+        float* d = &rgba[std::size_t((y * w + mask.boxX0()) * 4)];
+        for (int x = mask.boxX0(); x < mask.boxX1(); ++x, ++cover, d += 4) {
+            const float k = *cover * opacity;
+            if (k <= 0) continue;
+            if (!perRow) brush.At(float(x) + 0.5f, float(y) + 0.5f, c);
+            const float a = c[3] * k;
             d[0] = c[0] * a + d[0] * (1 - a);
             d[1] = c[1] * a + d[1] * (1 - a);
             d[2] = c[2] * a + d[2] * (1 - a);
             d[3] = a + d[3] * (1 - a);
         }
+    }
 }
 
 void Painter::Fill(const Path& path, const Brush& paint, float opacity, FillRule rule) {
@@ -96,7 +101,7 @@ void Painter::Draw(const Painter& picture, int dx, int dy, float opacity) {
 platform::Bitmap Painter::ToBitmap() const {
     platform::Bitmap out(w, h);
     std::uint8_t* px = out.data();
-    const auto byte = [](float v) { return std::uint8_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     std::vector<std::uint8_t> covered(std::size_t(w * h), 0);
     for (std::size_t i = 0; i < std::size_t(w * h); ++i) {
         const float* p = &rgba[i * 4];

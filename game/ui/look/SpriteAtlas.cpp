@@ -33,9 +33,9 @@ std::shared_ptr<platform::Sprite> SpriteAtlas::Placeholder(std::string name, int
     return sprite;
 }
 
-bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
+bool SpriteAtlas::Place(int w, int h, bool large, Page*& page, int& x, int& y) {
     for (auto& p : pages) {
-        if (w > p->width || h > p->height) continue;
+        if (p->large != large || w > p->width || h > p->height) continue;
         // The lowest shelf that is tall enough (and not much taller) with room left.
         Shelf* best = nullptr;
         for (Shelf& s : p->shelves)
@@ -58,6 +58,7 @@ bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     auto fresh = std::make_unique<Page>();
     fresh->width = std::max(pageSize, w);
     fresh->height = std::max(pageSize, h);
+    fresh->large = large;
     auto made =
         platform::Texture::Create(fresh->width, fresh->height, platform::TextureFormat::Rgba8, nullptr,
                                   {platform::FilterMode::Bilinear, platform::WrapMode::Clamp});
@@ -67,7 +68,7 @@ bool SpriteAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     }
     fresh->texture = std::make_shared<platform::Texture>(std::move(*made));
     pages.push_back(std::move(fresh));
-    return Place(w, h, page, x, y);
+    return Place(w, h, large, page, x, y);
 }
 
 std::shared_ptr<platform::Sprite> SpriteAtlas::Add(std::string name, const platform::Bitmap& picture,
@@ -77,7 +78,8 @@ std::shared_ptr<platform::Sprite> SpriteAtlas::Add(std::string name, const platf
     const platform::Bitmap padded = Padded(picture, padding);
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (!Place(padded.width(), padded.height(), page, x, y))
+    const bool large = picture.width() * picture.height() >= largePicture;
+    if (!Place(padded.width(), padded.height(), large, page, x, y))
         return Placeholder(std::move(name), picture.width(), picture.height(), border);
     page->texture->Update(x, y, padded.width(), padded.height(), padded.data());
     auto sprite = platform::Sprite::Create(std::move(name), page->texture,

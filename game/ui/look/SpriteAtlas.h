@@ -19,6 +19,10 @@ public:
     static constexpr int pageSize = 2048;
     /// Texels around every picture, copied from its edge, so that filtering never reads a neighbour.
     static constexpr int padding = 2;
+    /// Pictures of this many texels or more (full-screen art, big tiles' pictures) go on pages of their
+    /// own, so that the small pieces every screen draws (frames, icons, medals, map tiles) stay together on
+    /// one page and draw in few batches.
+    static constexpr int largePicture = 256 * 1024;
 
     /// Places the picture on a page and returns a sprite over it (one texel per canvas unit, `border` as a
     /// 9-slice: left, bottom, right, top). Needs a GL device for the texture; without one the sprite has
@@ -40,10 +44,12 @@ private:
     struct Page {
         std::shared_ptr<platform::Texture> texture;
         int width = pageSize, height = pageSize;
+        bool large = false; ///< holds large pictures only
         std::vector<Shelf> shelves;
     };
-    /// Room for a w x h block on some page (a new page when none has it); false when no texture can be made.
-    bool Place(int w, int h, Page*& page, int& x, int& y);
+    /// Room for a w x h block on some page of its kind (a new page when none has it); false when no
+    /// texture can be made.
+    bool Place(int w, int h, bool large, Page*& page, int& x, int& y);
 
     std::vector<std::unique_ptr<Page>> pages;
 };

@@ -1,0 +1,126 @@
+// The UI sandbox's screens at 1280x720 on the offscreen GL context: the CPU time of a whole frame (update,
+// layout, batching and the GL work, finished), the draw calls and graphics per frame; the same frame
+// without drawing; and building the sandbox from nothing, sprites painted included.
+#include "game/scenes/SandboxScenes.h"
+#include "game/ui/look/LookSprites.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/Window.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UIRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+Window& TheWindow() {
+    static std::unique_ptr<Window> window = [] {
+        WindowSettings settings;
+        settings.vsync = VsyncMode::Off;
+        settings.videoDriver = std::getenv("SDL_VIDEODRIVER") ? "" : "offscreen";
+        auto made = Window::Create(settings);
+        if (!made) {
+            std::fprintf(stderr, "%s\n", made.error().c_str());
+            std::exit(1);
+        }
+        if (!Font::LoadDefaults().ok()) {
+            std::fprintf(stderr, "the UI fonts are needed\n");
+            std::exit(1);
+        }
+        return std::move(*made);
+    }();
+    return *window;
+}
+
+/// A fresh engine showing the sandbox `name`, drawn by the canvases' pass when `draw`.
+void Boot(const std::string& name, bool draw, int warmFrames = 20) {
+    TheWindow();
+    MainLoop::Reset();
+    Input::Reset();
+    if (!Input::LoadDefaultAxes().ok()) {
+        std::fprintf(stderr, "run from the repository: content/input.json is needed\n");
+        std::exit(1);
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+    MainLoop::pollEvents = [] {
+        Input::BeginFrame();
+        Input::EndFrame(Time::unscaledDeltaTime());
+    };
+    if (draw)
+        MainLoop::render = [] {
+            GlDevice& gl = Renderer::Device();
+            gl.BindDefaultFramebuffer();
+            gl.Clear(0.027f, 0.043f, 0.094f, 1);
+            (void)UIRenderer::RenderCanvases(Screen::width, Screen::height);
+            gl.Finish(); // the software rasteriser's work counts in the frame
+        };
+    if (Status loaded = LoadSandbox(name); !loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error().c_str());
+        std::exit(1);
+    }
+    for (int i = 0; i < warmFrames; ++i) // loaded, started, highlight eased in
+        MainLoop::RunFrame();
+}
+
+void Frames(benchmark::State& state, const std::string& name, bool draw) {
+    Boot(name, draw);
+    const double cpu0 = CpuSeconds();
+    for (auto _ : state)
+        MainLoop::RunFrame();
+    state.counters["cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    if (draw) {
+        const UIFrameStats& s = UIRenderer::lastFrameStats();
+        state.counters["draw_calls"] = s.drawCalls;
+        state.counters["graphics"] = s.graphics;
+        state.counters["triangles"] = s.triangles;
+    }
+    state.counters["atlas_pages"] = LookSprites::PageCount();
+    MainLoop::Reset();
+}
+
+const char* const screens[] = {"ui", "ui/maps", "ui/sections", "ui/highscores", "ui/options", "ui/confirm"};
+
+void BM_SandboxFrame(benchmark::State& state) {
+    Frames(state, screens[state.range(0)], true);
+    state.SetLabel(screens[state.range(0)]);
+}
+BENCHMARK(BM_SandboxFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_SandboxFrameWithoutDrawing(benchmark::State& state) {
+    Frames(state, screens[state.range(0)], false);
+    state.SetLabel(screens[state.range(0)]);
+}
+BENCHMARK(BM_SandboxFrameWithoutDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// From nothing to the maps screen on screen: every sprite painted and packed, the scene built, the first
+/// frames drawn (the scene loads at the end of the first, starts and opens its windows in the second).
+void BM_SandboxBuildFromNothing(benchmark::State& state) {
+    for (auto _ : state) {
+        LookSprites::Reset();
+        Boot("ui/maps", true, 3);
+    }
+    MainLoop::Reset();
+}
+BENCHMARK(BM_SandboxBuildFromNothing)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
