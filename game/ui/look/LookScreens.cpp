@@ -7,7 +7,9 @@
 #include "game/ui/Window.h"
 #include "game/ui/look/FramedImage.h"
 #include "game/ui/look/Palette.h"
+#include "game/ui/look/PopupMotion.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Image.h"
@@ -15,18 +17,69 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
-/// A tap on the scrim itself (not on the popup above it) closes the popup on the layer, unless the popup
-/// is not cancellable.
-class ScrimTap : public platform::Component, public platform::IPointerClickHandler {
+/// The modal scrim: it fades in over 0.2 s whenever the layer is shown, and a tap on the scrim itself
+/// (not on the popup above it) closes the popup on the layer, unless the popup is not cancellable.
+class Scrim : public platform::Component, public platform::IPointerClickHandler {
 public:
+    static constexpr float fadeSeconds = 0.2f;
+
+    void OnEnable() override { fading = StartRoutine(FadeIn()); }
+
     void OnPointerClick(platform::PointerEventData& eventData) override {
         if (eventData.rawPointerPress.get() != &gameObject()) return;
         BlockerWindow* blocker = GetComponent<BlockerWindow>();
         Window* popup = blocker ? blocker->CurrentWindow() : nullptr;
         if (popup && popup->IsCancellable()) blocker->Return();
     }
+
+private:
+    platform::Routine FadeIn() {
+        auto* image = GetComponent<platform::Image>();
+        if (!image) co_return;
+        const float full = Palette::Float(Palette::scrim).a;
+        for (float t = 0; t < fadeSeconds; t += platform::Time::unscaledDeltaTime()) {
+            image->color.a = full * t / fadeSeconds;
+            co_await platform::WaitForNextFrame{};
+        }
+        image->color.a = full;
+    }
+    platform::RoutineHandle fading;
+};
+
+/// Slides each new message of the scene's toast down into place over 0.2 s.
+class ToastSlide : public platform::Component {
+public:
+    static constexpr float seconds = 0.2f;
+    static constexpr float distance = 40;
+
+    void Update() override {
+        Toast* toast = GetComponent<Toast>();
+        auto* rect = dynamic_cast<platform::RectTransform*>(&transform());
+        if (!toast || !rect) return;
+        if (!placed) {
+            home = rect->anchoredPosition();
+            placed = true;
+        }
+        if (toast->ToastId() != shownId) {
+            shownId = toast->ToastId();
+            time = 0;
+        }
+        if (time > seconds) return;
+        time += platform::Time::unscaledDeltaTime();
+        const float t = std::min(1.0f, time / seconds), eased = 1 - (1 - t) * (1 - t);
+        rect->SetAnchoredPosition({home.x, home.y + distance * (1 - eased)});
+    }
+
+private:
+    std::uint32_t shownId = 0;
+    float time = 1;
+    bool placed = false;
+    platform::Vector2 home;
 };
 
 } // namespace
@@ -54,7 +107,7 @@ platform::GameObject& LookScreens::Blocker(platform::Transform& canvas) {
     platform::GameObject& layer = Look::Stretched("Blocker", canvas);
     auto& scrim = layer.AddComponent<platform::Image>();
     scrim.color = Palette::Float(Palette::scrim);
-    layer.AddComponent<ScrimTap>();
+    layer.AddComponent<Scrim>();
     layer.AddComponent<BlockerWindow>();
     return layer;
 }
@@ -77,6 +130,7 @@ Toast& LookScreens::ToastBox(platform::Transform& sheet) {
     Toast& toast = object.AddComponent<Toast>();
     toast.canvasGroup = &group;
     toast.text = &text;
+    object.AddComponent<ToastSlide>();
     return toast;
 }
 
@@ -90,6 +144,8 @@ void LookScreens::PopupPanel(platform::GameObject& root, float width, float heig
     panel.sprite = LookSprites::Panel().normal;
     panel.type = platform::Image::Type::Sliced;
     panel.margin = LookSprites::Panel().margin;
+    root.AddComponent<platform::CanvasGroup>();
+    root.AddComponent<PopupMotion>();
 }
 
 void LookScreens::ConfirmContent(ConfirmDialog& dialog, Icon icon, std::string_view cancelLabel,

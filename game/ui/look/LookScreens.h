@@ -28,17 +28,19 @@ public:
                               std::string_view title, std::function<void()> onBack,
                               const std::optional<std::array<int, 4>>& counts = {});
 
-    /// The full-screen blocker layer under `canvas`: the modal scrim (#04070F at 62 %) that stops pointers,
+    /// The full-screen blocker layer under `canvas`: the modal scrim (#04070F at 62 %, faded in over 0.2 s)
+    /// that stops pointers,
     /// the BlockerWindow (hidden until a popup opens) and a tap on the scrim outside the popup closing a
     /// cancellable popup.
     static platform::GameObject& Blocker(platform::Transform& canvas);
 
     /// The scene's toast at the top centre (y 48) of `sheet`: one line, 88 high, a check icon and the text;
-    /// invisible until a message is shown.
+    /// invisible until a message is shown; each message slides in over 0.2 s.
     static Toast& ToastBox(platform::Transform& sheet);
 
     /// Builds a popup's panel on the popup's root object: the root becomes a `width` x `height` panel
-    /// centred on its parent (it takes pointer hits, so a tap on it never reaches the scrim).
+    /// centred on its parent (it takes pointer hits, so a tap on it never reaches the scrim) that grows and
+    /// fades in whenever it is shown.
     static void PopupPanel(platform::GameObject& root, float width, float height);
 
     /// The confirmation dialog's content on its root (920 x 480): the icon disc, the title, the body and

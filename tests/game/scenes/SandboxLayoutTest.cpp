@@ -70,6 +70,7 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
 
     Key(KeyCode::Return);
     ASSERT_EQ(Page(), "Tutorial");
+    Frames(12);                                             // the popup has grown to its full size
     ExpectAt("Button No", {500 + 56, 300 + 312, 380, 112}); // the 920 x 480 dialog centred on the sheet
     ExpectAt("Button Yes", {500 + 484, 300 + 312, 380, 112});
 }
