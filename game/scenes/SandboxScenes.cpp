@@ -175,10 +175,9 @@ public:
     }
 };
 
-/// Focuses a field on request and keeps the keyboard navigator away while the player types in it: W, A,
-/// S, D, Space and Backspace are text then, not moves. A request made by the Return key waits for the next
-/// frame, or the field would take that same Return as the end of its edit; the navigator comes back once
-/// the keys that ended the edit are up, so they do not press the field again.
+/// Focuses a field when its tile is pressed. A press by the Return key waits for the next frame, or the
+/// field would take that same Return as the end of its edit. (While the field is edited, the navigator
+/// leaves the keys to it.)
 class FieldFocus : public platform::Component {
 public:
     platform::Ref<platform::InputField> field;
@@ -187,28 +186,16 @@ public:
 
     void Update() override {
         platform::InputField* f = field.get();
-        if (!f) return;
-        if (pending && !platform::Input::GetKeyDown(platform::KeyCode::Return) &&
-            !platform::Input::GetKeyDown(platform::KeyCode::KeypadEnter)) {
-            pending = false;
-            f->ActivateInputField();
-        }
-        if (f->isFocused() && !holding) {
-            InputUI::EventController::Suspend();
-            holding = true;
-        } else if (!f->isFocused() && holding && platform::Input::GetAxisRaw("Submit") == 0 &&
-                   platform::Input::GetAxisRaw("Return") == 0) {
-            InputUI::EventController::Resume();
-            holding = false;
-        }
+        if (!f || !pending || platform::Input::GetKeyDown(platform::KeyCode::Return) ||
+            platform::Input::GetKeyDown(platform::KeyCode::KeypadEnter))
+            return;
+        pending = false;
+        f->ActivateInputField();
     }
-    void OnDisable() override {
-        if (holding) InputUI::EventController::Resume();
-        holding = pending = false;
-    }
+    void OnDisable() override { pending = false; }
 
 private:
-    bool holding = false, pending = false;
+    bool pending = false;
 };
 
 class SandboxController;
@@ -387,8 +374,7 @@ void BuildMaps(GameObject& root) {
         const platform::Color sun = land.icon == Icon::Moon ? Palette::Float(platform::Rgba8::Hex(0xCDD6FF))
                                                             : Palette::Float(platform::Rgba8::Hex(0xFFD27A));
         Look::IconImage(content, {32, 160, 30, 30}, land.icon, open ? sun : Palette::Float(Palette::text3));
-        platform::Text& label = Look::Label(content, {70, 158, 420, 34}, land.name);
-        label.shadowColor = platform::Color(0, 0, 0, 0.45f);
+        platform::Text& label = Look::Text(content, {70, 158, 420, 34}, land.name, TextStyle::PictureLabel());
         TextStyle title = TextStyle::TileTitle();
         if (!open) {
             title.color = Palette::Float(Palette::text3);
@@ -510,9 +496,8 @@ void BuildHighscores(GameObject& root) {
         Look::Place(static_cast<platform::RectTransform&>(name.transform()),
                     {112, 24, chipWidth - 88 - 16, 72});
         const MedalTier tier = best[type][map][section];
-        if (tier != MedalTier::None) Look::MedalImage(content, {632, 24, 112, 112}, tier);
-        platform::Text& label = Look::Label(content, {32, 236, 400, 34}, "Best time");
-        label.shadowColor = platform::Color(0, 0, 0, 0.45f);
+        Look::MedalImage(content, {632, 24, 112, 112}, tier); // the dashed none medal without a record
+        Look::Text(content, {32, 236, 400, 34}, "Best time", TextStyle::PictureLabel());
         TextStyle time = TextStyle::Title();
         time.size = TypeSize::bestTime;
         time.overPicture = true;
@@ -568,7 +553,7 @@ void BuildOptions(GameObject& root) {
 
 void BuildAccount(GameObject& root) {
     root.AddComponent<SandboxPopup>();
-    LookScreens::PopupPanel(root, 920, 560);
+    LookScreens::PopupPanel(root, 920, 696);
     Transform& t = root.transform();
     TextStyle title = TextStyle::Heading();
     title.size = 56;
@@ -599,10 +584,15 @@ void BuildAccount(GameObject& root) {
 
     Look::Text(t, {56, 300, 808, 80}, "Your nickname is shown in the online score tables.",
                TextStyle::Body());
-    Look::Button(t, {56, 412, 380, 112}, "Cancel", Look::ButtonStyle::Secondary,
+    // Signing in needs the web service: locked here, it shakes when pressed.
+    Look::ButtonOptions lockIcon;
+    lockIcon.icon = Icon::Lock;
+    lockIcon.fontSize = TypeSize::dialogButton;
+    Look::Button(t, {56, 400, 808, 112}, "Sign in", Look::ButtonStyle::Locked, nullptr, lockIcon);
+    Look::Button(t, {56, 548, 380, 112}, "Cancel", Look::ButtonStyle::Secondary,
                  Act([](SandboxController& s) { s.CloseDialog(); }),
                  {std::nullopt, false, TypeSize::dialogButton});
-    Look::Button(t, {484, 412, 380, 112}, "Save", Look::ButtonStyle::Primary,
+    Look::Button(t, {484, 548, 380, 112}, "Save", Look::ButtonStyle::Primary,
                  [input] {
                      const std::string name = input->text();
                      if (name.empty()) {
@@ -692,6 +682,9 @@ void SandboxController::OpenSections(int mapIndex) {
 }
 
 void SandboxController::OpenHighscores() {
+    // The tables of a map with a section never finished: its time reads "--:--.--" by a dashed medal.
+    type = 0;
+    map = 1;
     screens->Create(highscoresTemplate);
 }
 

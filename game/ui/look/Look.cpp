@@ -59,6 +59,12 @@ platform::ColorBlock LookColors() {
 TextStyle TextStyle::Label() {
     return {26, true, Palette::Float(Palette::text2), platform::TextAnchor::MiddleLeft, true, 2, false};
 }
+TextStyle TextStyle::PictureLabel() {
+    TextStyle style = Label();
+    style.color = Palette::Float(platform::Rgba8::Hex(0xDDE3F5));
+    style.overPicture = true;
+    return style;
+}
 TextStyle TextStyle::Title() {
     return {64, true, Palette::Float(Palette::text), platform::TextAnchor::MiddleLeft, false, 0, false};
 }

@@ -46,6 +46,8 @@ struct TextStyle {
 
     /// 26 B UPPERCASE, +2 tracking, secondary colour: breadcrumbs, stat names, land names.
     static TextStyle Label();
+    /// A label over a picture: the label treatment in a lighter colour, with the drop shadow.
+    static TextStyle PictureLabel();
     /// 64 B in the text colour: screen titles.
     static TextStyle Title();
     /// 48 B: headings.

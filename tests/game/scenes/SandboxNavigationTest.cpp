@@ -190,6 +190,19 @@ TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything
     Key(KeyCode::Return); // ends the edit; the navigator is back, without pressing the field again
     EXPECT_FALSE(field->isFocused());
     Key(KeyCode::DownArrow);
+    ASSERT_EQ(Focus(), "Button Sign in");
+    // Locked: a press shakes the button sideways and does nothing else.
+    auto& lockedRect =
+        static_cast<platform::RectTransform&>(Find(*PageObject(), "Button Sign in")->transform());
+    const float home = lockedRect.anchoredPosition().x;
+    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, true); });
+    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, false); });
+    Frames(5);
+    EXPECT_NE(lockedRect.anchoredPosition().x, home) << "shaking";
+    Frames(20);
+    EXPECT_EQ(lockedRect.anchoredPosition().x, home) << "and back in place after 0.3 s";
+    EXPECT_EQ(Page(), "Account");
+    Key(KeyCode::DownArrow);
     Key(KeyCode::RightArrow);
     EXPECT_EQ(Focus(), "Button Save");
     Key(KeyCode::Return);
