@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of deps/debian-packages.txt (as root or through sudo),
-# then configures and builds the given CMake preset (default: debug).
+# then configures and builds the given CMake preset (default: debug): every target, or only the targets
+# named after the preset.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-debug}
+shift || true
+targets=("$@")
 
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$top/deps/debian-packages.txt")
 missing=()
@@ -22,4 +25,4 @@ fi
 
 cd "$top"
 cmake --preset "$preset" ${ZARN_WERROR:+-DZARN_WERROR=$ZARN_WERROR} >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" ${targets[@]:+--target "${targets[@]}"}
