@@ -660,6 +660,7 @@ void SandboxController::FollowTop() {
             auto* screen = dynamic_cast<SandboxScreen*>(screens->LastWindow());
             image->sprite =
                 screen && screen->backdrop ? screen->backdrop : LookSprites::Backdrop(LandStyle::Night);
+            image->SetEnabled(true);
         }
         InputUI::EventController::SwitchPage(screens->LastWindow()->gameObject());
         InputUI::EventController::OnCancel(Act([](SandboxController& s) { s.Back(); }));
@@ -721,9 +722,10 @@ void BuildSandbox(platform::Scene&) {
     canvasObject.AddComponent<ScreenScaler>(); // narrow ones: fit the width
     Transform& canvas = canvasObject.transform();
 
+    // The backdrop's picture comes with the first screen (painted when a screen first needs it).
     auto& backdrop = Look::Stretched("Backdrop", canvas).AddComponent<platform::Image>();
-    backdrop.sprite = LookSprites::Backdrop(LandStyle::Night);
     backdrop.raycastTarget = false;
+    backdrop.SetEnabled(false);
 
     // The 1920 x 1080 sheet the screens are laid out on, centred on any screen shape.
     const auto sheet = [&](const char* name) -> Transform& {
