@@ -1,6 +1,7 @@
-// The UI sandbox's screens at 1280x720 on the offscreen GL context: the CPU time of a whole frame (update,
-// layout, batching and the GL work, finished), the draw calls and graphics per frame; the same frame
-// without drawing; and building the sandbox from nothing, sprites painted included.
+// The UI sandbox's screens at 1280x720 on the offscreen GL context: the time of a whole frame (update,
+// layout, batching and the GL work, finished), the draw calls and graphics per frame, and the process CPU
+// per frame (every thread: software GL's rasteriser threads included); the same frame without drawing; and
+// building the sandbox from nothing, sprites painted included.
 #include "game/scenes/SandboxScenes.h"
 #include "game/ui/look/LookSprites.h"
 #include "platform/app/MainLoop.h"
@@ -85,7 +86,7 @@ void Frames(benchmark::State& state, const std::string& name, bool draw) {
     const double cpu0 = CpuSeconds();
     for (auto _ : state)
         MainLoop::RunFrame();
-    state.counters["cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    state.counters["process_cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
     if (draw) {
         const UIFrameStats& s = UIRenderer::lastFrameStats();
         state.counters["draw_calls"] = s.drawCalls;
