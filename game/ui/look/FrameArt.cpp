@@ -31,54 +31,54 @@ Path Band(float x, float y, float size, float cut, float inner, float outer) {
 
 } // namespace
 
-int FrameSpec::Border() const {
+int FrameStyle::Border() const {
     return int(std::ceil(margin + Corner()));
 }
 
-int FrameSpec::Size() const {
+int FrameStyle::Size() const {
     // Two corner zones and a few texels of plain middle that the 9-slice stretches.
     return 2 * Border() + 8;
 }
 
-platform::Bitmap FrameArt::Paint(const FrameSpec& spec) {
-    const int size = spec.Size();
+platform::Bitmap FrameArt::Paint(const FrameStyle& frame) {
+    const int size = frame.Size();
     Painter painter(size, size);
-    const float m = std::ceil(spec.margin), box = float(size) - 2 * m, cut = spec.chamfer;
+    const float m = std::ceil(frame.margin), box = float(size) - 2 * m, cut = frame.chamfer;
     const Path face = Chamfer(m, m, box, cut, 0);
     const Mask faceMask = Mask::Fill(face, size, size);
 
-    if (spec.shadowAlpha > 0) {
-        Mask shadow = faceMask.Offset(0, int(std::lrint(spec.shadowOffset)));
-        shadow.Blur(spec.shadowBlur / 2);
-        painter.Apply(shadow, Brush::Solid(Rgba8::Hex(0x000000)), spec.shadowAlpha);
+    if (frame.shadowAlpha > 0) {
+        Mask shadow = faceMask.Offset(0, int(std::lrint(frame.shadowOffset)));
+        shadow.Blur(frame.shadowBlur / 2);
+        painter.Apply(shadow, Brush::Solid(Rgba8::Hex(0x000000)), frame.shadowAlpha);
     }
-    if (spec.ring) {
+    if (frame.ring) {
         // The glow: the face blurred outwards, 55 % at the edge fading out over 16 texels.
         Mask glow = faceMask;
         glow.Blur(5.5f).Scale(1.1f).Subtract(faceMask);
         painter.Apply(glow, Brush::Solid(Palette::focus), 1);
     }
-    if (!spec.fill.empty()) {
+    if (!frame.fill.empty()) {
         Brush gradient = Brush::Vertical(m, m + box, {});
-        gradient.stops = spec.fill;
+        gradient.stops = frame.fill;
         painter.Apply(faceMask, gradient);
-        if (spec.topLight > 0) {
+        if (frame.topLight > 0) {
             Path band;
             band.AddRect(m, m, box, 3);
             painter.Apply(Mask::Fill(band, size, size).Intersect(faceMask),
-                          Brush::Solid(Rgba8::Hex(0xFFFFFF)), spec.topLight);
+                          Brush::Solid(Rgba8::Hex(0xFFFFFF)), frame.topLight);
         }
-        if (spec.lip > 0) {
+        if (frame.lip > 0) {
             Path lip;
-            lip.AddRect(m, m + box - spec.lip, box, spec.lip);
-            painter.Apply(Mask::Fill(lip, size, size).Intersect(faceMask), Brush::Solid(spec.lipColor));
+            lip.AddRect(m, m + box - frame.lip, box, frame.lip);
+            painter.Apply(Mask::Fill(lip, size, size).Intersect(faceMask), Brush::Solid(frame.lipColor));
         }
     }
-    if (spec.hairline > 0)
-        painter.Fill(Band(m, m, box, cut, -2, 0), Rgba8::Hex(0xFFFFFF), spec.hairline, FillRule::EvenOdd);
-    if (spec.innerFrame > 0)
-        painter.Fill(Band(m, m, box, cut, -spec.innerFrame, 0), spec.innerColor, 1, FillRule::EvenOdd);
-    if (spec.ring) painter.Fill(Band(m, m, box, cut, 6, 10), Palette::focus, 1, FillRule::EvenOdd);
+    if (frame.hairline > 0)
+        painter.Fill(Band(m, m, box, cut, -2, 0), Rgba8::Hex(0xFFFFFF), frame.hairline, FillRule::EvenOdd);
+    if (frame.innerFrame > 0)
+        painter.Fill(Band(m, m, box, cut, -frame.innerFrame, 0), frame.innerColor, 1, FillRule::EvenOdd);
+    if (frame.ring) painter.Fill(Band(m, m, box, cut, 6, 10), Palette::focus, 1, FillRule::EvenOdd);
     return painter.ToBitmap();
 }
 

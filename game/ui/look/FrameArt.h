@@ -11,7 +11,7 @@
 /// One chamfered element's look. The picture is the element's box with `margin` texels around it (room
 /// for the shadow, the ring and the glow); a 9-slice with `Border()` texels on every side keeps the
 /// corners while the middle stretches to any size.
-struct FrameSpec {
+struct FrameStyle {
     float chamfer = 24; ///< the 45-degree cut of the top-left and bottom-right corners
     float margin = 40;
     std::vector<Brush::Stop> fill; ///< the face's gradient top to bottom; empty = no face (tile frames)
@@ -34,7 +34,7 @@ struct FrameSpec {
 
 class FrameArt {
 public:
-    static platform::Bitmap Paint(const FrameSpec& spec);
+    static platform::Bitmap Paint(const FrameStyle& frame);
     /// A rounded pill of height 2 x `radius` (+ 2 texels of room), `fill` with a `hairline` alpha edge;
     /// 9-slice border `radius` + 1 left and right, 1 at the top and bottom.
     static platform::Bitmap Pill(int radius, platform::Rgba8 fill, float hairline);

@@ -1,4 +1,4 @@
-// LookSprites: the look's frame specifications and the cache of painted sprites per GL device.
+// LookSprites: the looks of the frames and the cache of painted sprites per GL device.
 #include "game/ui/look/LookSprites.h"
 
 #include "game/ui/look/FrameArt.h"
@@ -50,23 +50,23 @@ SpritePtr Make(const std::string& name, int width, int height, platform::Vector4
     return sprite;
 }
 
-SpritePtr FrameSprite(const std::string& name, const FrameSpec& spec) {
-    const float b = float(spec.Border());
-    return Make(name, spec.Size(), spec.Size(), platform::Vector4(b, b, b, b),
-                [&] { return FrameArt::Paint(spec); });
+SpritePtr FrameSprite(const std::string& name, const FrameStyle& frame) {
+    const float b = float(frame.Border());
+    return Make(name, frame.Size(), frame.Size(), platform::Vector4(b, b, b, b),
+                [&] { return FrameArt::Paint(frame); });
 }
 
-/// A look of a normal and (optionally) a highlighted frame made from one specification.
-const LookSprites::FrameLook& Look(const std::string& name, FrameSpec spec, bool highlight) {
+/// A look of a normal and (optionally) a highlighted frame made from one style.
+const LookSprites::FrameLook& Look(const std::string& name, FrameStyle frame, bool highlight) {
     State& s = S();
     if (auto it = s.looks.find(name); it != s.looks.end()) return it->second;
     LookSprites::FrameLook look;
-    look.margin = std::ceil(spec.margin);
-    look.hollow = spec.fill.empty();
-    look.normal = FrameSprite(name, spec);
+    look.margin = std::ceil(frame.margin);
+    look.hollow = frame.fill.empty();
+    look.normal = FrameSprite(name, frame);
     if (highlight) {
-        spec.ring = true;
-        look.highlighted = FrameSprite(name + ":hi", spec);
+        frame.ring = true;
+        look.highlighted = FrameSprite(name + ":hi", frame);
     }
     return s.looks.emplace(name, look).first->second;
 }
@@ -97,46 +97,46 @@ const char* LandName(LandStyle style) {
     return "land";
 }
 
-FrameSpec TileSpec(float chamfer) {
-    FrameSpec spec;
-    spec.chamfer = chamfer;
-    spec.margin = 40;
-    spec.shadowOffset = 12;
-    spec.shadowBlur = 20;
-    spec.shadowAlpha = 0.5f;
-    return spec;
+FrameStyle TileStyle(float chamfer) {
+    FrameStyle frame;
+    frame.chamfer = chamfer;
+    frame.margin = 40;
+    frame.shadowOffset = 12;
+    frame.shadowBlur = 20;
+    frame.shadowAlpha = 0.5f;
+    return frame;
 }
 
 } // namespace
 
 const LookSprites::FrameLook& LookSprites::Button(ButtonStyle style) {
-    FrameSpec spec;
-    spec.chamfer = 20;
-    spec.margin = 40;
-    spec.lip = 8;
-    spec.shadowOffset = 8;
-    spec.shadowBlur = 16;
-    spec.shadowAlpha = 0.45f;
+    FrameStyle frame;
+    frame.chamfer = 20;
+    frame.margin = 40;
+    frame.lip = 8;
+    frame.shadowOffset = 8;
+    frame.shadowBlur = 16;
+    frame.shadowAlpha = 0.45f;
     switch (style) {
     case ButtonStyle::Primary:
-        spec.fill = {{0.0f, Palette::accentHi}, {0.55f, Palette::accent}, {1.0f, Palette::accentLow}};
-        spec.lipColor = Palette::accentLip;
-        spec.topLight = 0.35f;
-        return Look("button-primary", spec, true);
+        frame.fill = {{0.0f, Palette::accentHi}, {0.55f, Palette::accent}, {1.0f, Palette::accentLow}};
+        frame.lipColor = Palette::accentLip;
+        frame.topLight = 0.35f;
+        return Look("button-primary", frame, true);
     case ButtonStyle::Secondary:
-        spec.fill = {
+        frame.fill = {
             {0.0f, Palette::secondaryTop}, {0.55f, Palette::secondaryMid}, {1.0f, Palette::secondaryBottom}};
-        spec.lipColor = Palette::secondaryLip;
-        spec.topLight = 0.16f;
-        return Look("button-secondary", spec, true);
+        frame.lipColor = Palette::secondaryLip;
+        frame.topLight = 0.16f;
+        return Look("button-secondary", frame, true);
     case ButtonStyle::Locked:
         break;
     }
-    spec.fill = {{0.0f, Palette::lockedTop}, {0.55f, Palette::lockedMid}, {1.0f, Palette::lockedBottom}};
-    spec.lipColor = Palette::lockedLip;
-    spec.topLight = 0.10f;
-    spec.shadowAlpha = 0; // locked elements cast no shadow
-    return Look("button-locked", spec, true);
+    frame.fill = {{0.0f, Palette::lockedTop}, {0.55f, Palette::lockedMid}, {1.0f, Palette::lockedBottom}};
+    frame.lipColor = Palette::lockedLip;
+    frame.topLight = 0.10f;
+    frame.shadowAlpha = 0; // locked elements cast no shadow
+    return Look("button-locked", frame, true);
 }
 
 float LookSprites::TileChamfer(int width, int height) {
@@ -146,75 +146,75 @@ float LookSprites::TileChamfer(int width, int height) {
 }
 
 const LookSprites::FrameLook& LookSprites::Tile(int width, int height) {
-    return Look(SizeName(width, height), TileSpec(TileChamfer(width, height)), true);
+    return Look(SizeName(width, height), TileStyle(TileChamfer(width, height)), true);
 }
 
 const LookSprites::FrameLook& LookSprites::DisabledTile(int width, int height) {
-    FrameSpec spec = TileSpec(TileChamfer(width, height));
-    spec.shadowAlpha = 0;
-    return Look(SizeName(width, height) + ":off", spec, false);
+    FrameStyle frame = TileStyle(TileChamfer(width, height));
+    frame.shadowAlpha = 0;
+    return Look(SizeName(width, height) + ":off", frame, false);
 }
 
 const LookSprites::FrameLook& LookSprites::Panel() {
-    FrameSpec spec;
-    spec.chamfer = 32;
-    spec.margin = 56;
-    spec.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
-    spec.hairline = 0.16f;
-    spec.shadowOffset = 16;
-    spec.shadowBlur = 32;
-    spec.shadowAlpha = 0.5f;
-    return Look("panel", spec, false);
+    FrameStyle frame;
+    frame.chamfer = 32;
+    frame.margin = 56;
+    frame.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
+    frame.hairline = 0.16f;
+    frame.shadowOffset = 16;
+    frame.shadowBlur = 32;
+    frame.shadowAlpha = 0.5f;
+    return Look("panel", frame, false);
 }
 
 const LookSprites::FrameLook& LookSprites::DarkBox() {
-    FrameSpec spec;
-    spec.chamfer = 16;
-    spec.margin = 32;
-    spec.fill = {{0.0f, Rgba8::Hex(0x0A1024, 245)}, {1.0f, Rgba8::Hex(0x070B18, 245)}};
-    spec.hairline = 0.16f;
-    spec.shadowOffset = 8;
-    spec.shadowBlur = 16;
-    spec.shadowAlpha = 0.4f;
-    return Look("dark-box", spec, false);
+    FrameStyle frame;
+    frame.chamfer = 16;
+    frame.margin = 32;
+    frame.fill = {{0.0f, Rgba8::Hex(0x0A1024, 245)}, {1.0f, Rgba8::Hex(0x070B18, 245)}};
+    frame.hairline = 0.16f;
+    frame.shadowOffset = 8;
+    frame.shadowBlur = 16;
+    frame.shadowAlpha = 0.4f;
+    return Look("dark-box", frame, false);
 }
 
 const LookSprites::FrameLook& LookSprites::Badge(bool accent) {
-    FrameSpec spec;
-    spec.chamfer = 12;
-    spec.margin = 4;
-    spec.hairline = 0.16f;
+    FrameStyle frame;
+    frame.chamfer = 12;
+    frame.margin = 4;
+    frame.hairline = 0.16f;
     if (accent) {
-        spec.fill = {{0.0f, Palette::accentHi}, {1.0f, Palette::accent}};
-        return Look("badge-accent", spec, false);
+        frame.fill = {{0.0f, Palette::accentHi}, {1.0f, Palette::accent}};
+        return Look("badge-accent", frame, false);
     }
-    spec.fill = {{0.0f, Rgba8::Hex(0x0B1124)}, {1.0f, Palette::background0}};
-    return Look("badge", spec, false);
+    frame.fill = {{0.0f, Rgba8::Hex(0x0B1124)}, {1.0f, Palette::background0}};
+    return Look("badge", frame, false);
 }
 
 SpritePtr LookSprites::Face(float chamfer) {
-    FrameSpec spec;
-    spec.chamfer = chamfer;
-    spec.margin = 0;
-    spec.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
-    return FrameSprite("face-" + std::to_string(int(chamfer)), spec);
+    FrameStyle frame;
+    frame.chamfer = chamfer;
+    frame.margin = 0;
+    frame.fill = {{0.0f, Palette::panelTop}, {1.0f, Palette::panelBottom}};
+    return FrameSprite("face-" + std::to_string(int(chamfer)), frame);
 }
 
 SpritePtr LookSprites::Hairline(float chamfer) {
-    FrameSpec spec;
-    spec.chamfer = chamfer;
-    spec.margin = 0;
-    spec.hairline = 0.16f;
-    return FrameSprite("hairline-" + std::to_string(int(chamfer)), spec);
+    FrameStyle frame;
+    frame.chamfer = chamfer;
+    frame.margin = 0;
+    frame.hairline = 0.16f;
+    return FrameSprite("hairline-" + std::to_string(int(chamfer)), frame);
 }
 
 SpritePtr LookSprites::SelectedFrame(float chamfer) {
-    FrameSpec spec;
-    spec.chamfer = chamfer;
-    spec.margin = 0;
-    spec.innerFrame = 6;
-    spec.innerColor = Palette::accent;
-    return FrameSprite("selected-" + std::to_string(int(chamfer)), spec);
+    FrameStyle frame;
+    frame.chamfer = chamfer;
+    frame.margin = 0;
+    frame.innerFrame = 6;
+    frame.innerColor = Palette::accent;
+    return FrameSprite("selected-" + std::to_string(int(chamfer)), frame);
 }
 
 SpritePtr LookSprites::CheckDisc() {

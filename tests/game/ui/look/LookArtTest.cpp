@@ -18,13 +18,13 @@ bool Near(platform::Rgba8 a, platform::Rgba8 b, int tolerance) {
 }
 
 TEST(FrameArt, TheRingStandsOutsideTheEdgeAndTheSelectedFrameInsideIt) {
-    FrameSpec tile;
+    FrameStyle tile;
     tile.chamfer = 24;
     tile.margin = 40;
     tile.shadowOffset = 12;
     tile.shadowBlur = 20;
     tile.shadowAlpha = 0.5f;
-    FrameSpec highlighted = tile;
+    FrameStyle highlighted = tile;
     highlighted.ring = true;
     const platform::Bitmap normal = FrameArt::Paint(tile), ring = FrameArt::Paint(highlighted);
     ASSERT_EQ(ring.width(), tile.Size());
@@ -40,7 +40,7 @@ TEST(FrameArt, TheRingStandsOutsideTheEdgeAndTheSelectedFrameInsideIt) {
         EXPECT_FALSE(cyan(normal.At(x, middle))) << "no ring on the normal look, x " << x;
     EXPECT_GT(normal.At(normal.width() / 2, edge + 88 + 10).a, 40) << "a soft shadow under the box";
 
-    FrameSpec selected;
+    FrameStyle selected;
     selected.chamfer = 24;
     selected.margin = 0;
     selected.innerFrame = 6;
