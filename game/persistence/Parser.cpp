@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsAscii(char c) {
+[[maybe_unused]] bool IsAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 

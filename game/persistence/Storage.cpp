@@ -29,7 +29,7 @@ int Id(auto cell) {
 }
 
 /// Names come from the game (map names, fixed folders): a ".." is a programmer error.
-bool IsSafeName(std::string_view name) {
+[[maybe_unused]] bool IsSafeName(std::string_view name) {
     for (const auto& part : std::filesystem::path(name)) {
         if (part == "..") return false;
     }
