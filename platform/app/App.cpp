@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/app/FramePresenter.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/Time.h"
@@ -10,8 +11,6 @@
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
-#include "platform/render/GlDevice.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -23,10 +22,13 @@
 namespace platform {
 namespace {
 
-std::vector<std::function<void()>>& RenderPasses() {
-    static std::vector<std::function<void()>> passes;
+std::vector<RenderPass>& RenderPasses() {
+    static std::vector<RenderPass> passes;
     return passes;
 }
+
+long long skippedFrames = 0;
+bool presentedLast = false;
 
 extern "C" void OnTerminate(int) {
     Application::Quit();
@@ -34,8 +36,16 @@ extern "C" void OnTerminate(int) {
 
 } // namespace
 
-void App::AddRenderPass(std::function<void()> pass) {
-    RenderPasses().push_back(std::move(pass));
+void App::AddRenderPass(std::function<void()> pass, std::function<bool()> unchanged) {
+    RenderPasses().push_back({std::move(pass), std::move(unchanged)});
+}
+
+long long App::framesSkipped() {
+    return skippedFrames;
+}
+
+bool App::lastFramePresented() {
+    return presentedLast;
 }
 
 int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
@@ -96,24 +106,26 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         if (Application::IsQuitRequested()) MainLoop::RequestQuit();
         Input::EndFrame(Time::unscaledDeltaTime());
     };
+    skippedFrames = 0;
+    presentedLast = false;
+    std::unique_ptr<FramePresenter> presenter;
     if (window) {
-        MainLoop::render = [&] {
-            GlDevice& gl = window->device();
-            gl.BindDefaultFramebuffer();            // a pass may have left a render texture bound
-            gl.Clear(0.027f, 0.043f, 0.094f, 1.0f); // background 0 of the palette, under everything
-            Renderer::RenderCameras();
-            gl.BindDefaultFramebuffer(); // cameras may have drawn into render textures
-            for (const auto& pass : RenderPasses())
-                pass();
-            if (Status ui = UIRenderer::RenderCanvases(window->drawableWidth(), window->drawableHeight());
-                !ui)
-                Log::Error(ui.error());
+        presenter = std::make_unique<FramePresenter>(*window, RenderPasses());
+        // The screenshot is of the last frame: that frame is drawn even when it shows nothing new, since
+        // the back buffer is undefined after a swap.
+        auto screenshotDue = [&] {
+            return !config.screenshot.empty() && Time::frameCount() == config.frames;
         };
-        MainLoop::present = [&] {
-            if (!config.screenshot.empty() && Time::frameCount() == config.frames) {
+        MainLoop::render = [&, screenshotDue] { presenter->Render(screenshotDue()); };
+        MainLoop::present = [&, screenshotDue] {
+            const bool shoot = screenshotDue();
+            presenter->Present([&] {
+                if (!shoot) return;
                 if (Status shot = window->SaveScreenshot(config.screenshot); !shot) Log::Error(shot.error());
-            }
-            window->SwapBuffers(); // the main loop paces the frames after this
+            });
+            skippedFrames = presenter->framesSkipped();
+            presentedLast = presenter->lastFramePresented();
+            // the main loop paces the frames after this
         };
     }
 
@@ -126,6 +138,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
 
     MainLoop::Reset();
+    presenter.reset();
     RenderPasses().clear();
     if (window) {
         UIRenderer::ReleaseGpuResources();

@@ -35,7 +35,15 @@ public:
     static int Run(const AppConfig& config, const std::function<Status()>& boot);
 
     /// Extra render passes drawn each frame after the 3D cameras, in order, before the canvases.
-    static void AddRenderPass(std::function<void()> pass);
+    /// `unchanged` says the pass would draw what it drew in the last presented frame; without it, every
+    /// frame is drawn and swapped while the pass is registered (see FramePresenter).
+    static void AddRenderPass(std::function<void()> pass, std::function<bool()> unchanged = {});
+
+    /// Frames of the current (or last) Run neither drawn nor swapped because the window already showed
+    /// their picture (the loop kept its pace; rules, input and routines ran as usual).
+    static long long framesSkipped();
+    /// Whether the last frame was drawn and swapped.
+    static bool lastFramePresented();
 };
 
 } // namespace platform

@@ -157,6 +157,7 @@ void Window::UpdateSizes() {
     Screen::height = pixelHeight;
     Screen::fullScreen = isFullscreen;
     gl->SetDefaultFramebufferSize(pixelWidth, pixelHeight);
+    redrawOwed = true;
 }
 
 void Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
@@ -175,6 +176,12 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 UpdateSizes();
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                redrawOwed = true; // the system may have lost or scaled what the window showed
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused = true;
@@ -202,6 +209,10 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window);
+    gl->EndFrame();
+}
+
+void Window::EndFrameWithoutSwap() {
     gl->EndFrame();
 }
 

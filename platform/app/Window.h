@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 union SDL_Event;
@@ -63,6 +64,12 @@ public:
 
     /// Shows the frame drawn into the back buffer and ends the frame's render statistics.
     void SwapBuffers();
+    /// Ends a frame that drew nothing and shows nothing new: the window keeps its last picture and the
+    /// frame's render statistics end as SwapBuffers would end them.
+    void EndFrameWithoutSwap();
+    /// The window's contents were lost or changed shape (shown, exposed, restored, resized, fullscreen
+    /// toggled) since the last call: the next frame must be drawn in full. Clears the flag. True at first.
+    bool TakeRedrawOwed() { return std::exchange(redrawOwed, false); }
     /// Writes the back buffer as a PNG. Call after drawing the frame and before SwapBuffers (the back
     /// buffer's contents are undefined after a swap). The error names the file.
     Status SaveScreenshot(const std::string& path);
@@ -102,6 +109,7 @@ private:
     std::string driver;
     VsyncMode vsyncMode = VsyncMode::Off;
     bool quit = false, focused = true, isFullscreen = false;
+    bool redrawOwed = true;
     int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <epoxy/gl.h>
 
 namespace platform {
@@ -221,6 +222,7 @@ Result<Batch2D> Batch2D::Create() {
 void Batch2D::Begin(int width, int height) {
     assert(gpu && !inPass && width > 0 && height > 0);
     inPass = true;
+    recording = recordReady = false;
     targetWidth = width;
     targetHeight = height;
     xf = {};
@@ -234,11 +236,79 @@ void Batch2D::Begin(int width, int height) {
     gpu->shader.SetVec2("uPixelToClip", 2.0f / float(width), 2.0f / float(height));
 }
 
+void Batch2D::BeginRecording(int width, int height) {
+    assert(gpu && !inPass && width > 0 && height > 0);
+    inPass = true;
+    recording = true;
+    recordReady = false;
+    targetWidth = width;
+    targetHeight = height;
+    xf = {};
+    texture = drawnTexture = nullptr;
+    pendingTextured = false;
+    blend = BlendMode::Alpha;
+    scissorOn = false;
+    counters = {};
+    vertices.clear();
+    indices.clear();
+    recorded.Clear();
+    recorded.width = width;
+    recorded.height = height;
+}
+
 void Batch2D::End() {
     assert(inPass);
     Flush();
     inPass = false;
     texture = drawnTexture = nullptr;
+    if (recording) {
+        recording = false;
+        recordReady = true;
+        changed = !submittedAny || !recorded.SamePicture(submitted);
+    }
+}
+
+void Batch2D::SubmitRecording() {
+    assert(gpu && !inPass && recordReady && "Batch2D: SubmitRecording after End of a recorded pass");
+    counters = {};
+    targetWidth = recorded.width;
+    targetHeight = recorded.height;
+    gpu->shader.SetVec2("uPixelToClip", 2.0f / float(targetWidth), 2.0f / float(targetHeight));
+    for (const RecordedBatch& b : recorded.batches) {
+        const Texture* sampled = b.texture && b.texture->valid() ? b.texture : &gpu->white;
+        Draw(std::span(recorded.vertices).subspan(b.vertexStart, b.vertexCount),
+             std::span(recorded.indices).subspan(b.indexStart, b.indexCount), sampled, b.blend, b.scissorOn,
+             b.scissor);
+    }
+    std::swap(recorded, submitted);
+    recorded.Clear();
+    submittedAny = true;
+    recordReady = false;
+    changed = false;
+}
+
+void Batch2D::Recording::Clear() {
+    width = height = 0;
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
+bool Batch2D::Recording::SamePicture(const Recording& o) const {
+    if (width != o.width || height != o.height || vertices.size() != o.vertices.size() ||
+        indices.size() != o.indices.size() || batches.size() != o.batches.size())
+        return false;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const RecordedBatch& a = batches[i];
+        const RecordedBatch& b = o.batches[i];
+        if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || a.contentId != b.contentId ||
+            a.blend != b.blend || a.scissorOn != b.scissorOn ||
+            (a.scissorOn && std::memcmp(a.scissor, b.scissor, sizeof a.scissor) != 0))
+            return false;
+    }
+    // BatchVertex has no implicit padding and Emit zeroes the explicit one, so bytes compare pictures.
+    return std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(BatchVertex)) == 0 &&
+           std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(std::uint16_t)) == 0;
 }
 
 void Batch2D::Flush() {
@@ -248,34 +318,54 @@ void Batch2D::Flush() {
         pendingTextured = false;
         return;
     }
+    const Texture* sampled =
+        pendingTextured && drawnTexture && drawnTexture->valid() ? drawnTexture : nullptr;
+    if (recording) {
+        RecordedBatch b;
+        b.vertexStart = std::uint32_t(recorded.vertices.size());
+        b.vertexCount = std::uint32_t(vertices.size());
+        b.indexStart = std::uint32_t(recorded.indices.size());
+        b.indexCount = std::uint32_t(indices.size());
+        b.texture = sampled;
+        b.contentId = sampled ? sampled->contentId() : 0;
+        b.blend = blend;
+        b.scissorOn = scissorOn;
+        std::copy(std::begin(scissor), std::end(scissor), b.scissor);
+        recorded.batches.push_back(b);
+        recorded.vertices.insert(recorded.vertices.end(), vertices.begin(), vertices.end());
+        recorded.indices.insert(recorded.indices.end(), indices.begin(), indices.end());
+    } else {
+        Draw(vertices, indices, sampled ? sampled : &gpu->white, blend, scissorOn, scissor);
+    }
+    vertices.clear();
+    indices.clear();
+    pendingTextured = false;
+}
+
+void Batch2D::Draw(std::span<const BatchVertex> v, std::span<const std::uint16_t> idx, const Texture* sampled,
+                   BlendMode mode, bool scissorTest, const int rect[4]) {
     GlDevice& device = Renderer::Device();
     device.SetDepth(false, false, DepthFunc::Always);
     device.SetCull(CullMode::None);
     device.SetColorWrite(true);
     device.SetViewport(0, 0, targetWidth, targetHeight);
-    device.SetBlend(blend);
-    if (scissorOn) {
+    device.SetBlend(mode);
+    if (scissorTest) {
         // Our scissor is top-left based; GL's is bottom-left based.
-        device.SetScissor(true, scissor[0], targetHeight - scissor[1] - scissor[3], scissor[2], scissor[3]);
+        device.SetScissor(true, rect[0], targetHeight - rect[1] - rect[3], rect[2], rect[3]);
     } else {
         device.SetScissor(false);
     }
     gpu->shader.Use();
-    const Texture* sampled =
-        pendingTextured && drawnTexture && drawnTexture->valid() ? drawnTexture : &gpu->white;
     device.BindTexture(0, sampled->glName());
     device.BindVertexArray(gpu->vao);
     device.BindArrayBuffer(gpu->vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(BatchVertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
-                 GL_STREAM_DRAW);
-    device.DrawElements16(Primitive::Triangles, int(indices.size()));
+    device.DrawElements16(Primitive::Triangles, int(idx.size()));
     ++counters.drawCalls;
-    counters.triangles += int(indices.size() / 3);
-    vertices.clear();
-    indices.clear();
-    pendingTextured = false;
+    counters.triangles += int(idx.size() / 3);
 }
 
 void Batch2D::SetTransform(const Affine2D& transform) {

@@ -93,8 +93,23 @@ public:
     void Begin(int width, int height);
     /// Flushes what is pending and ends the pass.
     void End();
-    /// Draws what is pending now (before drawing other GL content in the middle of a pass).
+    /// Draws what is pending now (before drawing other GL content in the middle of a pass). In a recorded
+    /// pass it closes the pending batch of the recording instead.
     void Flush();
+
+    // ---- recorded passes: build a frame without GL, draw it only when it differs ----
+
+    /// Starts a pass like Begin that makes no GL call: the batches are kept with their vertices, indices
+    /// and state (texture and its contentId, blend, scissor; positions are already transformed). After End,
+    /// recordingChanged() tells whether the frame differs from the last submitted one and SubmitRecording()
+    /// draws it.
+    void BeginRecording(int width, int height);
+    /// After End of a recorded pass: the recording differs from the last submitted one (true when nothing
+    /// was submitted yet). Any texture upload in between counts as a difference.
+    bool recordingChanged() const { return changed; }
+    /// Draws the last recorded pass into the bound framebuffer (GL state as Begin leaves it); it becomes
+    /// the frame later recordings are compared with. Between End and the next Begin only.
+    void SubmitRecording();
 
     // ---- state: changing it is cheap; it only flushes when it must ----
 
@@ -168,7 +183,27 @@ public:
 
 private:
     struct Gpu;
+    /// One batch of a recorded pass: ranges of the recording's arrays and the state it is drawn with.
+    struct RecordedBatch {
+        std::uint32_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;
+        const Texture* texture = nullptr; ///< sampled texture, null = the white texel; alive until submitted
+        std::uint64_t contentId = 0;      ///< the texture's contentId when recorded (what is compared)
+        BlendMode blend = BlendMode::Alpha;
+        bool scissorOn = false;
+        int scissor[4] = {0, 0, 0, 0};
+    };
+    struct Recording {
+        int width = 0, height = 0;
+        std::vector<BatchVertex> vertices;
+        std::vector<std::uint16_t> indices; ///< relative to their batch's first vertex
+        std::vector<RecordedBatch> batches;
+        void Clear();
+        bool SamePicture(const Recording& other) const;
+    };
+
     Batch2D();
+    void Draw(std::span<const BatchVertex> v, std::span<const std::uint16_t> idx, const Texture* sampled,
+              BlendMode mode, bool scissorOn, const int rect[4]);
     void Reserve(std::size_t vertexCount, std::size_t indexCount);
     std::uint16_t Emit(float x, float y, float u, float v, Rgba8 color, bool textured);
     void FlushIfTextureChanges();
@@ -185,6 +220,11 @@ private:
     int scissor[4] = {0, 0, 0, 0};
     int targetWidth = 0, targetHeight = 0;
     bool inPass = false;
+    bool recording = false;    ///< the current pass records
+    bool recordReady = false;  ///< a finished recorded pass waits for SubmitRecording
+    bool changed = true;       ///< see recordingChanged()
+    bool submittedAny = false; ///< `submitted` holds a frame
+    Recording recorded, submitted;
     BatchStats counters;
 };
 

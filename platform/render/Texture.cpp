@@ -37,6 +37,11 @@ void FormatOf(TextureFormat format, GLint& internal, GLenum& external) {
     internal = format == TextureFormat::Alpha8 ? GL_R8 : GL_RGBA8;
     external = format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
 }
+
+std::uint64_t NextContentId() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 } // namespace
 
 Texture::~Texture() {
@@ -44,14 +49,16 @@ Texture::~Texture() {
 }
 
 Texture::Texture(Texture&& other) noexcept
-    : name(std::exchange(other.name, 0u)), deviceGeneration(other.deviceGeneration), w(other.w), h(other.h),
-      fmt(other.fmt), sampling(other.sampling) {}
+    : name(std::exchange(other.name, 0u)), deviceGeneration(other.deviceGeneration),
+      content(std::exchange(other.content, 0u)), w(other.w), h(other.h), fmt(other.fmt),
+      sampling(other.sampling) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
     if (this != &other) {
         Release();
         name = std::exchange(other.name, 0u);
         deviceGeneration = other.deviceGeneration;
+        content = std::exchange(other.content, 0u);
         w = other.w;
         h = other.h;
         fmt = other.fmt;
@@ -63,6 +70,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 void Texture::Release() {
     if (name != 0 && Renderer::DeviceGeneration() == deviceGeneration) Renderer::Device().DeleteTexture(name);
     name = 0;
+    content = 0;
 }
 
 Result<Texture> Texture::Create(int width, int height, TextureFormat format, const void* pixels,
@@ -76,6 +84,7 @@ Result<Texture> Texture::Create(int width, int height, TextureFormat format, con
     Texture texture;
     glGenTextures(1, &texture.name);
     texture.deviceGeneration = device.generation();
+    texture.content = NextContentId();
     texture.w = width;
     texture.h = height;
     texture.fmt = format;
@@ -117,6 +126,7 @@ void Texture::Update(int x, int y, int width, int height, const void* pixels) {
     assert(valid() && Renderer::DeviceGeneration() == deviceGeneration);
     assert(x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= w && y + height <= h);
     if (width == 0 || height == 0) return;
+    content = NextContentId();
     Renderer::Device().BindTexture(0, name);
     GLint internal;
     GLenum external;
@@ -130,6 +140,7 @@ void Texture::SetSettings(TextureSettings settings) {
     const bool needMipmaps =
         settings.filter == FilterMode::Trilinear && sampling.filter != FilterMode::Trilinear;
     sampling = settings;
+    content = NextContentId();
     Renderer::Device().BindTexture(0, name);
     ApplySettings(settings);
     if (needMipmaps) glGenerateMipmap(GL_TEXTURE_2D);

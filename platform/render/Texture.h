@@ -62,12 +62,17 @@ public:
     bool valid() const { return name != 0; }
     /// The GL texture name (for the 3D renderer's own binding through GlDevice); 0 when empty.
     unsigned glName() const { return name; }
+    /// Names this texture's identity and contents: a process-wide unique number, renewed by every upload
+    /// (Create, Update) and sampling change, 0 when empty. Equal numbers mean an identical picture, so the
+    /// 2D batch can tell that a frame would draw exactly what it drew before.
+    std::uint64_t contentId() const { return content; }
 
 private:
     void Release();
 
     unsigned name = 0;
     std::uint32_t deviceGeneration = 0; ///< the GL device this texture was made on
+    std::uint64_t content = 0;          ///< see contentId()
     int w = 0, h = 0;
     TextureFormat fmt = TextureFormat::Rgba8;
     TextureSettings sampling;

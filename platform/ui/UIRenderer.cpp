@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -106,7 +107,9 @@ void Order(const std::vector<Item>& items, int batchCount, std::vector<int>& ord
 
 } // namespace
 
-void UIRenderer::RenderCanvases(Batch2D& batch, int width, int height) {
+namespace {
+/// Builds the frame of every canvas into `batch`: drawn at once, or recorded when `record`.
+void Populate(Batch2D& batch, int width, int height, bool record) {
     State& s = S();
     s.stats = {};
     Canvas::ForceUpdateCanvases();
@@ -155,7 +158,10 @@ void UIRenderer::RenderCanvases(Batch2D& batch, int width, int height) {
     AssignBatches(s.items, s.batchTextures);
     Order(s.items, int(s.batchTextures.size()), s.order);
 
-    batch.Begin(width, height);
+    if (record)
+        batch.BeginRecording(width, height);
+    else
+        batch.Begin(width, height);
     for (int i : s.order) {
         Item& it = s.items[std::size_t(i)];
         batch.SetTransform(it.toPixels);
@@ -170,7 +176,8 @@ void UIRenderer::RenderCanvases(Batch2D& batch, int width, int height) {
     s.stats.triangles = batch.stats().triangles;
 }
 
-Status UIRenderer::RenderCanvases(int width, int height) {
+/// The renderer's own batch, remade for a new GL device.
+Status EnsureBatch() {
     State& s = S();
     if (!Renderer::HasDevice()) return Error{"UI: no GL device to draw the canvases with"};
     if (!s.batch || s.generation != Renderer::DeviceGeneration()) {
@@ -180,8 +187,32 @@ Status UIRenderer::RenderCanvases(int width, int height) {
         s.batch = std::make_unique<Batch2D>(std::move(made.value()));
         s.generation = Renderer::DeviceGeneration();
     }
-    RenderCanvases(*s.batch, width, height);
     return {};
+}
+} // namespace
+
+void UIRenderer::RenderCanvases(Batch2D& batch, int width, int height) {
+    Populate(batch, width, height, false);
+}
+
+Status UIRenderer::RenderCanvases(int width, int height) {
+    if (Status ready = EnsureBatch(); !ready) return ready;
+    RenderCanvases(*S().batch, width, height);
+    return {};
+}
+
+Result<bool> UIRenderer::RecordCanvases(int width, int height) {
+    if (Status ready = EnsureBatch(); !ready) return Error{ready.error()};
+    Populate(*S().batch, width, height, true);
+    return S().batch->recordingChanged();
+}
+
+void UIRenderer::SubmitRecorded() {
+    State& s = S();
+    assert(s.batch && "UIRenderer: RecordCanvases first");
+    s.batch->SubmitRecording();
+    s.stats.drawCalls = s.batch->stats().drawCalls;
+    s.stats.triangles = s.batch->stats().triangles;
 }
 
 const UIFrameStats& UIRenderer::lastFrameStats() {

@@ -26,6 +26,13 @@ public:
     static Status RenderCanvases(int width, int height);
     /// The same with a caller's batch (benchmarks, offscreen targets); Begin/End are done here.
     static void RenderCanvases(Batch2D& batch, int width, int height);
+    /// Builds this frame's canvases without drawing them (texture uploads still happen) and tells whether
+    /// the picture differs from the one last submitted. Stats then count graphics but no draw calls.
+    /// Fails as RenderCanvases does.
+    static Result<bool> RecordCanvases(int width, int height);
+    /// Draws the frame RecordCanvases built into the bound framebuffer (after a successful RecordCanvases,
+    /// before the next one). Skipping it leaves the last submitted picture the one compared with.
+    static void SubmitRecorded();
     static const UIFrameStats& lastFrameStats();
     /// Drops the batch and the glyph atlas textures (before the GL device goes; remade on next use).
     static void ReleaseGpuResources();

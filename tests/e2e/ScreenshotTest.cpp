@@ -1,5 +1,5 @@
 // The real program draws its canvases: a headless screenshot of the UI sandbox is a picture, not the
-// cleared background.
+// cleared background, also when the still frames before it were skipped.
 #include "platform/render/Bitmap.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@ TEST(ScreenshotTest, TheSandboxScreenshotShowsItsUi) {
     fs::remove_all(dir);
     const fs::path shot = dir / "sandbox.png";
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + ZARN_BIN_DIR +
-                                "/zarn --sandbox ui --headless --frames 20 --window 1280x720 --data-dir " +
+                                "/zarn --sandbox ui --headless --frames 60 --window 1280x720 --data-dir " +
                                 dir.string() + " --screenshot " + shot.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
