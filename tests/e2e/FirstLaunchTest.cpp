@@ -2,7 +2,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -193,6 +195,26 @@ TEST_F(LaunchTest, BadCommandLinesAreRefusedWithUsage) {
         EXPECT_NE(run.output.find("usage: zarn"), std::string::npos) << args;
     }
     EXPECT_FALSE(fs::exists(dataDir)) << "nothing was created";
+}
+
+TEST_F(LaunchTest, InvalidContentStopsStartUpNamingTheFileAndField) {
+    const fs::path content = dataDir / "content";
+    fs::create_directories(content);
+    for (const char* file : {"cars.json", "maps.json", "lands.json", "input.json", "settings.json"})
+        fs::copy_file(fs::path(ZARN_SOURCE_DIR) / "content" / file, content / file);
+    std::string maps;
+    {
+        std::ifstream in(content / "maps.json");
+        maps.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    maps.replace(maps.find("\"times\""), 7, "\"tymes\"");
+    std::ofstream(content / "maps.json") << maps;
+
+    const RunResult run = RunZarn("en_US.UTF-8", "--headless --frames 5 --data-dir " + dataDir.string(),
+                                  "ZARN_CONTENT_DIR=" + content.string() + " SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("maps.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("maps[0].downhill.sectionA"), std::string::npos) << run.output;
 }
 
 } // namespace
