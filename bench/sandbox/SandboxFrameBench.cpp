@@ -1,9 +1,11 @@
 // The UI sandbox's screens at 1280x720 on the offscreen GL context: the time of a whole frame (update,
 // layout, batching and the GL work, finished), the draw calls and graphics per frame, and the process CPU
 // per frame (every thread: software GL's rasteriser threads included); the same frame without drawing; and
-// building the sandbox from nothing, sprites painted included.
+// building the sandbox from nothing, sprites painted included; an idle main screen with and without skipping
+// the frames whose picture is already shown.
 #include "game/scenes/SandboxScenes.h"
 #include "game/ui/look/LookSprites.h"
+#include "platform/app/FramePresenter.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/Screen.h"
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -110,6 +113,30 @@ void BM_SandboxFrameWithoutDrawing(benchmark::State& state) {
     state.SetLabel(screens[state.range(0)]);
 }
 BENCHMARK(BM_SandboxFrameWithoutDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// An idle main screen through the app's own render and present steps (swaps included): arg 1 skips the
+/// frames whose picture is already shown, arg 0 draws every frame. process_cpu_ms is the idle frame's cost.
+void BM_SandboxIdleFrame(benchmark::State& state) {
+    const bool skip = state.range(0) != 0;
+    static const std::vector<RenderPass> noPasses;
+    Boot("ui", false);
+    FramePresenter presenter(TheWindow(), noPasses);
+    presenter.skipUnchangedFrames = skip;
+    MainLoop::render = [&] { presenter.Render(); };
+    MainLoop::present = [&] { presenter.Present([] { Renderer::Device().Finish(); }); };
+    for (int i = 0; i < FramePresenter::warmUpFrames + 2; ++i)
+        MainLoop::RunFrame();
+    const long long skipped0 = presenter.framesSkipped();
+    const double cpu0 = CpuSeconds();
+    for (auto _ : state)
+        MainLoop::RunFrame();
+    state.counters["process_cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    state.counters["skipped_share"] =
+        double(presenter.framesSkipped() - skipped0) / double(state.iterations());
+    state.SetLabel(skip ? "skipping" : "drawing every frame");
+    MainLoop::Reset();
+}
+BENCHMARK(BM_SandboxIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// From nothing to the maps screen on screen: every sprite painted and packed, the scene built, the first
 /// frames drawn (the scene loads at the end of the first, starts and opens its windows in the second).
