@@ -1,6 +1,7 @@
 // A UI-like Batch2D frame of about 2000 quads at 1280x720 on the offscreen GL context: CPU time to build and
 // flush and rasterise it, draw calls and triangles; and the same frame with nothing reaching the pixels
 // (geometry, upload and vertex work only).
+#include "bench/OffscreenWindow.h"
 #include "bench/render/BenchWindow.h"
 #include "platform/render/Renderer.h"
 
@@ -16,15 +17,7 @@ namespace zarn::bench {
 Context& Gl() {
     static Context context = [] {
         Context c;
-        WindowSettings settings;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = std::getenv("SDL_VIDEODRIVER") ? "" : "offscreen";
-        auto window = Window::Create(settings);
-        if (!window) {
-            std::fprintf(stderr, "%s\n", window.error().c_str());
-            std::exit(1);
-        }
-        c.window = std::move(*window);
+        c.window = OpenOffscreenWindow();
         auto batch = Batch2D::Create();
         std::vector<std::uint8_t> texels(256 * 256, 200);
         auto atlas = Texture::Create(256, 256, TextureFormat::Alpha8, texels.data());

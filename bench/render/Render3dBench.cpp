@@ -2,6 +2,7 @@
 // houses, ground) under one directional light with fog and a 100-unit far plane. Reports the time to
 // pixels per frame, with and without the mini map's second camera, the submission alone (a tiny target,
 // so almost nothing is rasterised), and the frame's draw calls, triangles and state changes.
+#include "bench/OffscreenWindow.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/GameObject.h"
@@ -66,15 +67,7 @@ std::shared_ptr<Material> Paint(Color color) {
 Scene& Build() {
     static Scene scene = [] {
         Scene s;
-        WindowSettings settings;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = std::getenv("SDL_VIDEODRIVER") ? "" : "offscreen";
-        auto window = Window::Create(settings);
-        if (!window) {
-            std::fprintf(stderr, "%s\n", window.error().c_str());
-            std::exit(1);
-        }
-        s.window = std::move(*window);
+        s.window = zarn::bench::OpenOffscreenWindow();
         MainLoop::Reset();
         Screen::width = s.window->drawableWidth();
         Screen::height = s.window->drawableHeight();

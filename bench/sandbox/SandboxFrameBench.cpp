@@ -3,6 +3,7 @@
 // per frame (every thread: software GL's rasteriser threads included); the same frame without drawing; and
 // building the sandbox from nothing, sprites painted included; an idle main screen with and without skipping
 // the frames whose picture is already shown.
+#include "bench/OffscreenWindow.h"
 #include "game/scenes/SandboxScenes.h"
 #include "game/ui/look/LookSprites.h"
 #include "platform/app/FramePresenter.h"
@@ -36,19 +37,12 @@ double CpuSeconds() {
 
 Window& TheWindow() {
     static std::unique_ptr<Window> window = [] {
-        WindowSettings settings;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = std::getenv("SDL_VIDEODRIVER") ? "" : "offscreen";
-        auto made = Window::Create(settings);
-        if (!made) {
-            std::fprintf(stderr, "%s\n", made.error().c_str());
-            std::exit(1);
-        }
+        std::unique_ptr<Window> made = zarn::bench::OpenOffscreenWindow();
         if (!Font::LoadDefaults().ok()) {
             std::fprintf(stderr, "the UI fonts are needed\n");
             std::exit(1);
         }
-        return std::move(*made);
+        return made;
     }();
     return *window;
 }

@@ -1,6 +1,7 @@
 // A map-select-like menu (header, 9 map tiles with picture, captions, medal counters: ~130 graphics) at
 // 1280x720: the whole UI frame (layout, text, batching, GL) with its draw calls; the CPU side alone
 // (layout, pointer raycast and event pass); and a clock text that changes every frame.
+#include "bench/OffscreenWindow.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/core/Core.h"
@@ -21,17 +22,7 @@ using namespace platform;
 namespace {
 
 std::unique_ptr<Window>& TheWindow() {
-    static std::unique_ptr<Window> window = [] {
-        WindowSettings settings;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = std::getenv("SDL_VIDEODRIVER") ? "" : "offscreen";
-        auto made = Window::Create(settings);
-        if (!made) {
-            std::fprintf(stderr, "%s\n", made.error().c_str());
-            std::exit(1);
-        }
-        return std::move(*made);
-    }();
+    static std::unique_ptr<Window> window = [] { return zarn::bench::OpenOffscreenWindow(); }();
     return window;
 }
 
