@@ -307,8 +307,11 @@ bool Batch2D::Recording::SamePicture(const Recording& o) const {
             return false;
     }
     // BatchVertex has no implicit padding and Emit zeroes the explicit one, so bytes compare pictures.
-    return std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(BatchVertex)) == 0 &&
-           std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(std::uint16_t)) == 0;
+    // (An empty frame has no buffers at all: memcmp must not see their null pointers.)
+    return (vertices.empty() ||
+            std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(BatchVertex)) == 0) &&
+           (indices.empty() ||
+            std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(std::uint16_t)) == 0);
 }
 
 void Batch2D::Flush() {
