@@ -1,0 +1,574 @@
+// PhysicsWorld: building Bullet objects from components, the fixed step, and the contact scan.
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionEvents.h"
+#include "platform/physics/PhysicsData.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <algorithm>
+#include <cassert>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace platform {
+
+using detail::BodyData;
+using detail::ColliderData;
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+/// Bodies touching a triangle mesh report contacts against each triangle; without this fix a contact
+/// on the shared edge of two flat triangles gets the edge's normal and throws the body up.
+bool FixInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1) {
+    // The adjustment wants the triangle's side first.
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    return true;
+}
+
+/// Points closer than this count as touching (units).
+constexpr btScalar touchDistance = btScalar(0.001);
+
+bool SameBits(const btVector3& a, const Vector3& b) {
+    return a.x() == b.x && a.y() == b.y && a.z() == b.z;
+}
+bool SameBits(const btQuaternion& a, const Quaternion& b) {
+    return a.x() == b.x && a.y() == b.y && a.z() == b.z && a.w() == b.w;
+}
+
+/// The first collider a ray meets, skipping one body and every trigger.
+struct QueryRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* skip;
+    QueryRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* skipObject)
+        : ClosestRayResultCallback(from, to), skip(skipObject) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == skip || !object->hasContactResponse()) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
+std::unique_ptr<PhysicsWorld>& Current() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    // Registered components, in registration order (the order everything is built and stepped in).
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<WheelCollider*> wheels;
+    std::map<int, Collider*> byId;
+    std::set<Rigidbody*> bodiesToRebuild; ///< looked up only; rebuilt in registration order
+    int nextId = 1;
+    long steps = 0;
+    Vector3 gravity;
+
+    struct Point {
+        btVector3 onA, onB, normalOnB; ///< normal on B points from B towards A
+        btScalar distance;
+        btScalar impulse;
+    };
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        int a, b; ///< a < b
+        Kind kind;
+        std::vector<Point> points;
+    };
+    std::set<std::pair<int, int>> touching, overlapping; ///< last step's contact and trigger pairs
+    std::vector<Event> contactEvents, triggerEvents;     ///< the last step's, until sent
+
+    Impl() {
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        gContactAddedCallback = FixInternalEdges;
+    }
+    ~Impl() {
+        for (Rigidbody* b : bodies)
+            DropBody(*b);
+        for (Collider* c : colliders)
+            DropCollider(*c);
+    }
+
+    void DropBody(Rigidbody& b) {
+        if (!b.data) return;
+        world.removeRigidBody(b.data->body.get());
+        delete b.data;
+        b.data = nullptr;
+    }
+    void DropCollider(Collider& c) {
+        if (!c.data) return;
+        if (c.data->object) world.removeCollisionObject(c.data->object.get());
+        byId.erase(c.data->id);
+        delete c.data;
+        c.data = nullptr;
+    }
+
+    static Rigidbody* BodyOf(const Collider& c) {
+        Rigidbody* b = c.gameObject().GetComponent<Rigidbody>();
+        return b && b->isActiveAndEnabled() && !c.isTrigger ? b : nullptr;
+    }
+
+    static btTransform PoseOf(const Transform& t) {
+        return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+    }
+
+    void BuildColliders() {
+        for (Collider* c : colliders) {
+            if (c->data) continue;
+            auto* d = new ColliderData;
+            d->id = nextId++;
+            c->data = d;
+            byId[d->id] = c;
+            const Vector3 scale = c->transform().lossyScale();
+            d->shape = c->CreateShape(scale);
+            if (Rigidbody* b = BodyOf(*c)) {
+                bodiesToRebuild.insert(b);
+                continue;
+            }
+            d->object = std::make_unique<btCollisionObject>();
+            d->object->setCollisionShape(d->shape.get());
+            d->object->setUserIndex(d->id);
+            d->object->setFriction(c->friction);
+            d->object->setRestitution(c->bounciness);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (c->needsInternalEdgeFix()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+            d->object->setCollisionFlags(flags);
+            PlaceStatic(*c);
+            world.addCollisionObject(d->object.get(),
+                                     c->isTrigger ? btBroadphaseProxy::SensorTrigger
+                                                  : btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+
+    /// Puts a static collider where its Transform is; true when it moved.
+    bool PlaceStatic(Collider& c) {
+        const Transform& t = c.transform();
+        btTransform pose = PoseOf(t);
+        pose.setOrigin(pose * ToBt(Vector3::Scale(c.ShapeCenter(), t.lossyScale())));
+        if (c.data->object->getBroadphaseHandle() && pose == c.data->lastPose) return false;
+        c.data->lastPose = pose;
+        c.data->object->setWorldTransform(pose);
+        return true;
+    }
+
+    void BuildBodies() {
+        for (Rigidbody* b : bodies)
+            if (!b->data) bodiesToRebuild.insert(b);
+        if (bodiesToRebuild.empty()) return;
+        for (Rigidbody* b : bodies) {
+            if (!bodiesToRebuild.count(b)) continue;
+            btVector3 v = ToBt(b->pendingVelocity), w = ToBt(b->pendingAngularVelocity);
+            if (b->data) {
+                v = b->data->body->getLinearVelocity();
+                w = b->data->body->getAngularVelocity();
+                DropBody(*b);
+            }
+            BuildBody(*b, v, w);
+        }
+        bodiesToRebuild.clear();
+    }
+
+    void BuildBody(Rigidbody& b, const btVector3& v, const btVector3& w) {
+        auto* d = new BodyData;
+        b.data = d;
+        const Transform& t = b.transform();
+        const Vector3 scale = t.lossyScale();
+        const btVector3 com = ToBt(Vector3::Scale(b.com, scale));
+        d->shape = std::make_unique<btCompoundShape>(false);
+        btScalar friction = 0.5f, bounciness = 0;
+        bool first = true;
+        for (Collider* c : colliders) {
+            if (&c->gameObject() != &b.gameObject() || !c->data || c->isTrigger) continue;
+            btTransform local(btQuaternion::getIdentity(),
+                              ToBt(Vector3::Scale(c->ShapeCenter(), scale)) - com);
+            d->shape->addChildShape(local, c->data->shape.get());
+            if (first) {
+                d->id = c->data->id;
+                friction = c->friction;
+                bounciness = c->bounciness;
+                first = false;
+            }
+        }
+        if (first) d->id = nextId++; // a body without colliders still needs an id for nothing to collide with
+        const btScalar mass = b.isKinematic ? 0 : b.mass;
+        btVector3 inertia(0, 0, 0);
+        if (!b.isKinematic) {
+            if (d->shape->getNumChildShapes() > 0)
+                d->shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia.setValue(mass, mass, mass);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, d->shape.get(), inertia);
+        info.m_linearDamping = 0; // our own drag instead
+        info.m_angularDamping = 0;
+        info.m_friction = friction;
+        info.m_restitution = bounciness;
+        d->body = std::make_unique<btRigidBody>(info);
+        btTransform pose = PoseOf(t);
+        pose.setOrigin(pose * com);
+        d->body->setWorldTransform(pose);
+        d->body->setInterpolationWorldTransform(pose);
+        d->body->setUserIndex(d->id);
+        d->body->setFlags(d->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (b.isKinematic) {
+            d->body->setCollisionFlags(d->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            d->body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            d->body->setLinearVelocity(v);
+            d->body->setAngularVelocity(w);
+        }
+        if (b.neverSleeps) d->body->setActivationState(DISABLE_DEACTIVATION);
+        if (b.ccdRadius > 0) {
+            d->body->setCcdMotionThreshold(b.ccdRadius * btScalar(0.5));
+            d->body->setCcdSweptSphereRadius(b.ccdRadius);
+        }
+        d->lastPosition = ToBt(t.position());
+        d->lastRotation = ToBt(t.rotation());
+        world.addRigidBody(d->body.get());
+    }
+
+    /// Settings the game may change between steps, and Transforms it moved.
+    void SyncBodies() {
+        for (Rigidbody* b : bodies) {
+            btRigidBody& body = *b->data->body;
+            const Transform& t = b->transform();
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            if (!SameBits(b->data->lastPosition, p) || !SameBits(b->data->lastRotation, q)) {
+                btTransform pose(ToBt(q), ToBt(p));
+                pose.setOrigin(pose * ToBt(Vector3::Scale(b->com, t.lossyScale())));
+                body.setWorldTransform(pose);
+                body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+                b->data->lastPosition = ToBt(p);
+                b->data->lastRotation = ToBt(q);
+            }
+            if (b->isKinematic) continue;
+            body.setGravity(b->useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+            const auto c = std::uint8_t(b->constraints);
+            const btVector3 linear(c & 1 ? 0 : 1, c & 2 ? 0 : 1, c & 4 ? 0 : 1);
+            const btVector3 angular(c & 8 ? 0 : 1, c & 16 ? 0 : 1, c & 32 ? 0 : 1);
+            body.setLinearFactor(linear);
+            body.setAngularFactor(angular);
+            // The factors scale impulses only: frozen axes lose whatever velocity was set on them.
+            if (c) {
+                body.setLinearVelocity(body.getLinearVelocity() * linear);
+                body.setAngularVelocity(body.getAngularVelocity() * angular);
+            }
+            if (body.getInvMass() != 1 / b->mass) {
+                btVector3 inertia(b->mass, b->mass, b->mass);
+                if (b->data->shape->getNumChildShapes() > 0)
+                    b->data->shape->calculateLocalInertia(b->mass, inertia);
+                body.setMassProps(b->mass, inertia);
+                body.updateInertiaTensor();
+            }
+        }
+        for (Collider* c : colliders)
+            if (c->data->object && PlaceStatic(*c)) world.updateSingleAabb(c->data->object.get());
+    }
+
+    void ApplyDrag(float dt) {
+        for (Rigidbody* b : bodies) {
+            if (b->isKinematic) continue;
+            btRigidBody& body = *b->data->body;
+            if (b->drag > 0)
+                body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - b->drag * dt));
+            if (b->angularDrag > 0)
+                body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1 - b->angularDrag * dt));
+        }
+    }
+
+    void WritePoses() {
+        for (Rigidbody* b : bodies) {
+            if (b->isKinematic) continue;
+            Transform& t = b->transform();
+            const btTransform& pose = b->data->body->getWorldTransform();
+            const btVector3 origin = pose * -ToBt(Vector3::Scale(b->com, t.lossyScale()));
+            t.SetPositionAndRotation(FromBt(origin), FromBt(pose.getRotation()));
+            b->data->lastPosition = ToBt(t.position());
+            b->data->lastRotation = ToBt(t.rotation());
+        }
+    }
+
+    void Scan() {
+        struct Found {
+            std::vector<Point> points;
+            bool trigger = false;
+        };
+        std::map<std::pair<int, int>, Found> now; // ordered by ids, never by pointers
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            int idA = a->getUserIndex(), idB = b->getUserIndex();
+            const bool swap = idA > idB;
+            Found* found = nullptr;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > touchDistance) continue;
+                if (!found) {
+                    found = &now[swap ? std::make_pair(idB, idA) : std::make_pair(idA, idB)];
+                    found->trigger = !a->hasContactResponse() || !b->hasContactResponse();
+                }
+                Point q{pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB,
+                        pt.getDistance(), pt.getAppliedImpulse()};
+                if (swap) {
+                    std::swap(q.onA, q.onB);
+                    q.normalOnB = -q.normalOnB;
+                }
+                found->points.push_back(q);
+            }
+        }
+        std::set<std::pair<int, int>> nowTouching, nowOverlapping;
+        for (auto& [key, found] : now) {
+            if (found.trigger) {
+                nowOverlapping.insert(key);
+                triggerEvents.push_back(
+                    {key.first, key.second, overlapping.count(key) ? Kind::Stay : Kind::Enter, {}});
+            } else {
+                nowTouching.insert(key);
+                contactEvents.push_back({key.first, key.second,
+                                         touching.count(key) ? Kind::Stay : Kind::Enter,
+                                         std::move(found.points)});
+            }
+        }
+        for (const auto& key : touching)
+            if (!nowTouching.count(key)) contactEvents.push_back({key.first, key.second, Kind::Exit, {}});
+        for (const auto& key : overlapping)
+            if (!nowOverlapping.count(key)) triggerEvents.push_back({key.first, key.second, Kind::Exit, {}});
+        touching.swap(nowTouching);
+        overlapping.swap(nowOverlapping);
+    }
+
+    /// A collider's velocity at the start of the step that made the contact.
+    static Vector3 VelocityOf(const Collider& c) {
+        Rigidbody* b = BodyOf(c);
+        return b && b->data ? FromBt(b->data->velocityBefore) : Vector3::zero;
+    }
+
+    /// The Collision `receiver` is told about: `other` and the points, seen from the receiver.
+    static Collision Describe(const Collider& receiver, Collider& other, const Event& e, bool receiverIsA) {
+        Collision c;
+        c.collider = &other;
+        c.rigidbody = BodyOf(other);
+        c.gameObject = &other.gameObject();
+        c.relativeVelocity = VelocityOf(other) - VelocityOf(receiver);
+        btVector3 impulse(0, 0, 0);
+        for (const Point& p : e.points) {
+            const btVector3 normal = receiverIsA ? p.normalOnB : -p.normalOnB;
+            impulse += normal * p.impulse;
+            c.contacts.push_back({FromBt(receiverIsA ? p.onB : p.onA), FromBt(normal), float(p.distance)});
+        }
+        c.impulse = FromBt(impulse);
+        return c;
+    }
+
+    template <class Handler, class Call> static void Tell(GameObject& object, Call call) {
+        for (int i = 0; i < object.componentCount(); ++i) {
+            Component& component = object.GetComponentAt(i);
+            if (!component.isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<Handler*>(&component)) call(*h);
+        }
+    }
+
+    void Send() {
+        std::vector<Event> triggers = std::move(triggerEvents), contacts = std::move(contactEvents);
+        triggerEvents.clear();
+        contactEvents.clear();
+        for (const Event& e : triggers) {
+            Collider* a = Find(e.a);
+            Collider* b = Find(e.b);
+            if (!a || !b) continue;
+            auto send = [&](Collider& receiver, Collider& other) {
+                Tell<ITriggerHandler>(receiver.gameObject(), [&](ITriggerHandler& h) {
+                    if (e.kind == Kind::Enter)
+                        h.OnTriggerEnter(other);
+                    else if (e.kind == Kind::Stay)
+                        h.OnTriggerStay(other);
+                    else
+                        h.OnTriggerExit(other);
+                });
+            };
+            send(*a, *b);
+            if (Find(e.a) && Find(e.b)) send(*b, *a);
+        }
+        for (const Event& e : contacts) {
+            Collider* a = Find(e.a);
+            Collider* b = Find(e.b);
+            if (!a || !b) continue;
+            auto send = [&](Collider& receiver, Collider& other, bool receiverIsA) {
+                const Collision c = Describe(receiver, other, e, receiverIsA);
+                Tell<ICollisionHandler>(receiver.gameObject(), [&](ICollisionHandler& h) {
+                    if (e.kind == Kind::Enter)
+                        h.OnCollisionEnter(c);
+                    else if (e.kind == Kind::Stay)
+                        h.OnCollisionStay(c);
+                    else
+                        h.OnCollisionExit(c);
+                });
+            };
+            send(*a, *b, true);
+            if (Find(e.a) && Find(e.b)) send(*b, *a, false);
+        }
+    }
+
+    Collider* Find(int id) const {
+        auto it = byId.find(id);
+        return it == byId.end() || it->second->destroyRequested() ? nullptr : it->second;
+    }
+
+    void ForgetPairs(int id) {
+        auto drop = [id](std::set<std::pair<int, int>>& pairs) {
+            std::erase_if(pairs, [id](const auto& p) { return p.first == id || p.second == id; });
+        };
+        drop(touching);
+        drop(overlapping);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : state(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    auto& world = Current();
+    if (!world) world.reset(new PhysicsWorld);
+    return *world;
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+    return Current().get();
+}
+
+void PhysicsWorld::Reset() {
+    Current().reset();
+}
+
+long PhysicsWorld::stepCount() const {
+    return state->steps;
+}
+
+void PhysicsWorld::Step(float dt) {
+    Impl& s = *state;
+    s.gravity = gravity;
+    s.BuildColliders();
+    s.BuildBodies();
+    s.SyncBodies();
+    for (Rigidbody* b : s.bodies)
+        b->data->grounded = 0;
+    for (WheelCollider* w : s.wheels) {
+        if (!w->body) w->body = w->GetComponentInParent<Rigidbody>();
+        if (w->body && w->body->data) {
+            w->Sense(dt);
+            if (w->isGrounded()) ++w->body->data->grounded;
+        }
+    }
+    for (WheelCollider* w : s.wheels)
+        if (w->body && w->body->data) w->Apply(dt, w->body->data->grounded);
+    s.ApplyDrag(dt);
+    for (Rigidbody* b : s.bodies)
+        b->data->velocityBefore = b->data->body->getLinearVelocity();
+    s.world.stepSimulation(dt, 0, dt); // no substeps: exactly one internal step of dt
+    ++s.steps;
+    s.WritePoses();
+    s.triggerEvents.clear();
+    s.contactEvents.clear();
+    s.Scan();
+}
+
+void PhysicsWorld::SendCallbacks() {
+    state->Send();
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, const Rigidbody* ignore) {
+    const Vector3 unit = direction.normalized();
+    if (unit == Vector3::zero || !(maxDistance > 0)) return false;
+    const float length = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
+    const btCollisionObject* skip = ignore && ignore->data ? ignore->data->body.get() : nullptr;
+    QueryRayCallback callback(from, to, skip);
+    state->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = state->Find(callback.m_collisionObject->getUserIndex());
+    return true;
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    assert(std::find(state->colliders.begin(), state->colliders.end(), &c) == state->colliders.end());
+    state->colliders.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    auto& list = state->colliders;
+    auto it = std::find(list.begin(), list.end(), &c);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (c.data) {
+        state->ForgetPairs(c.data->id);
+        if (Rigidbody* b = Impl::BodyOf(c); b && b->data) state->bodiesToRebuild.insert(b);
+    }
+    state->DropCollider(c);
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    state->bodies.push_back(&b);
+    // Its colliders were static until now: rebuild them into the body.
+    for (Collider* c : state->colliders)
+        if (&c->gameObject() == &b.gameObject() && c->data && !c->isTrigger) {
+            state->DropCollider(*c);
+        }
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    auto& list = state->bodies;
+    auto it = std::find(list.begin(), list.end(), &b);
+    if (it == list.end()) return;
+    list.erase(it);
+    state->bodiesToRebuild.erase(&b);
+    for (WheelCollider* w : state->wheels)
+        if (w->body == &b) w->body = nullptr;
+    if (b.data) state->ForgetPairs(b.data->id);
+    state->DropBody(b);
+    // Its colliders become static ones.
+    for (Collider* c : state->colliders)
+        if (&c->gameObject() == &b.gameObject()) state->DropCollider(*c);
+}
+
+void PhysicsWorld::Rebuild(Rigidbody& b) {
+    if (b.data) state->bodiesToRebuild.insert(&b);
+}
+
+void PhysicsWorld::Add(WheelCollider& w) {
+    state->wheels.push_back(&w);
+}
+
+void PhysicsWorld::Remove(WheelCollider& w) {
+    std::erase(state->wheels, &w);
+}
+
+} // namespace platform

@@ -1,0 +1,166 @@
+// The wheel collider on a box car over a triangle-mesh ground: ride height, drive, brake and reverse,
+// the friction curve's shape, and bit-for-bit repeatable runs.
+#include "PhysicsScenes.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace platform;
+using namespace physicstest;
+
+namespace {
+
+class WheelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshEngine();
+        FlatGround(40, 2);
+    }
+    void TearDown() override {
+        MainLoop::Reset();
+        PhysicsWorld::Reset();
+    }
+};
+
+TEST(WheelFrictionCurveTest, RisesToTheExtremumThenEasesToTheAsymptoteWithFlatEnds) {
+    const WheelFrictionCurve curve{0.4f, 1, 0.8f, 0.5f, 1};
+    const float h = 1e-4f;
+    EXPECT_EQ(curve.Evaluate(0), 0);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.4f), 1);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.8f), 0.5f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(5), 0.5f) << "flat beyond the asymptote";
+    EXPECT_FLOAT_EQ(curve.Evaluate(-0.4f), 1) << "the sign of the slip does not matter";
+    // Zero slope at both points (the curve starts at slope 2.5): one-sided differences vanish like h.
+    const auto slope = [&](float s) { return (curve.Evaluate(s + h) - curve.Evaluate(s)) / h; };
+    EXPECT_NEAR(slope(0), 2.5f, 0.01f);
+    EXPECT_NEAR(slope(0.4f - h), 0, 5e-3f);
+    EXPECT_NEAR(slope(0.4f), 0, 5e-3f);
+    EXPECT_NEAR(slope(0.8f - h), 0, 5e-3f);
+    // Monotonic on each piece.
+    for (float s = 0; s < 0.39f; s += 0.01f)
+        EXPECT_LT(curve.Evaluate(s), curve.Evaluate(s + 0.01f)) << s;
+    for (float s = 0.41f; s < 0.79f; s += 0.01f)
+        EXPECT_GT(curve.Evaluate(s), curve.Evaluate(s + 0.01f)) << s;
+    WheelFrictionCurve stiff = curve;
+    stiff.stiffness = 2.5f;
+    for (float s : {0.1f, 0.4f, 0.6f, 1.5f})
+        EXPECT_FLOAT_EQ(stiff.Evaluate(s), 2.5f * curve.Evaluate(s)) << s;
+}
+
+TEST_F(WheelTest, CarSettlesAtItsRideHeightWithoutCreep) {
+    BoxCar car({0, 0.6f, 0});
+    RunSteps(214); // 3 s
+    const Vector3 settled = car.body->position();
+    EXPECT_NEAR(settled.y, BoxCar::RideHeight(), 0.005f);
+    for (WheelCollider* w : car.wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.force, 500 * 9.81f / 4, 25.0f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    }
+    RunSteps(214);
+    EXPECT_LT(Vector3::Distance(car.body->position(), settled), 0.001f) << "no creep";
+    EXPECT_LT(std::fabs(car.wheels[0]->rpm()), 0.5f);
+
+    Vector3 position;
+    Quaternion rotation;
+    car.wheels[0]->GetWorldPose(position, rotation);
+    EXPECT_NEAR(position.y, BoxCar::radius, 0.005f) << "the drawn wheel stands on the ground";
+}
+
+TEST_F(WheelTest, MotorTorqueDrivesForwardAndSteerTurnsRight) {
+    BoxCar car({0, 0.4f, -20});
+    RunSteps(40);
+    for (int i = 0; i < 143; ++i) { // 2 s
+        car.wheels[2]->motorTorque = car.wheels[3]->motorTorque = 150;
+        RunSteps(1);
+    }
+    EXPECT_GT(car.forwardSpeed(), 3.0f);
+    EXPECT_GT(car.body->position().z, -18.0f);
+    EXPECT_NEAR(car.body->position().x, 0, 0.01f) << "straight";
+    EXPECT_GT(car.wheels[2]->rpm(), 0);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[2]->GetGroundHit(hit));
+    EXPECT_LT(hit.forwardSlip, 0) << "a driven wheel spins faster than the ground";
+
+    for (int i = 0; i < 70; ++i) {
+        car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 15;
+        RunSteps(1);
+    }
+    EXPECT_GT(car.body->position().x, 0.2f) << "positive steer turns towards +X";
+    EXPECT_GT(car.body->angularVelocity().y, 0.1f);
+}
+
+TEST_F(WheelTest, BrakeLocksTheWheelAtExactlyZeroRpmThenReverseTorqueTurnsItBack) {
+    BoxCar car({0, 0.4f, -30});
+    RunSteps(40);
+    for (int i = 0; i < 143; ++i) {
+        for (WheelCollider* w : car.wheels)
+            w->motorTorque = 100;
+        RunSteps(1);
+    }
+    ASSERT_GT(car.forwardSpeed(), 3.0f);
+    bool locked = false;
+    for (int i = 0; i < 400 && car.forwardSpeed() > 0.01f; ++i) {
+        for (WheelCollider* w : car.wheels) {
+            w->motorTorque = 0;
+            w->brakeTorque = 1000;
+        }
+        RunSteps(1);
+        locked = locked || car.wheels[0]->rpm() == 0;
+        EXPECT_GE(car.wheels[0]->rpm(), 0) << "a brake never turns the wheel backwards";
+    }
+    EXPECT_TRUE(locked);
+    EXPECT_LT(std::fabs(car.forwardSpeed()), 0.05f) << "stopped";
+    EXPECT_EQ(car.wheels[0]->rpm(), 0.0f);
+    for (int i = 0; i < 72; ++i) {
+        for (WheelCollider* w : car.wheels) {
+            w->brakeTorque = 0;
+            w->motorTorque = -100;
+        }
+        RunSteps(1);
+    }
+    EXPECT_LT(car.wheels[0]->rpm(), 0);
+    EXPECT_LT(car.forwardSpeed(), -0.5f);
+}
+
+/// A scripted drive: throttle, a bend, a rear brake, over the mesh past a gate and into a wall.
+std::vector<float> Drive() {
+    FreshEngine();
+    FlatGround(40, 2);
+    StaticBox("Gate", {0, 1, 0}, {10, 2, 0.5f}, true);
+    StaticBox("Wall", {0, 1, 25}, {30, 2, 1});
+    BoxCar car({0, 0.4f, -30});
+    std::vector<float> trace;
+    for (int i = 0; i < 900; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            car.wheels[std::size_t(k)]->motorTorque = k >= 2 ? 300 : 0;
+            car.wheels[std::size_t(k)]->steerAngle = k < 2 && i > 300 && i < 400 ? 8 : 0;
+            car.wheels[std::size_t(k)]->brakeTorque = k >= 2 && i > 350 && i < 380 ? 400 : 0;
+            car.wheels[std::size_t(k)]->sidewaysFriction.stiffness = i > 350 ? 1.5f : 3;
+        }
+        RunSteps(1);
+        const Vector3 p = car.body->position();
+        trace.insert(trace.end(), {p.x, p.y, p.z});
+    }
+    MainLoop::Reset();
+    PhysicsWorld::Reset();
+    return trace;
+}
+
+TEST(WheelDeterminismTest, SameInputsTwiceGiveBitwiseIdenticalPositions) {
+    const std::vector<float> first = Drive();
+    std::vector<std::unique_ptr<char[]>> junk; // a different heap layout for the second run
+    for (int i = 0; i < 100; ++i)
+        junk.emplace_back(new char[977 * std::size_t(i + 1)]);
+    const std::vector<float> second = Drive();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    EXPECT_GT(std::fabs(first[first.size() - 3]), 0.1f) << "the run went somewhere sideways";
+}
+
+} // namespace
