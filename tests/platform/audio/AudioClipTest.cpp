@@ -91,6 +91,22 @@ TEST_F(AudioTest, WavFilesLoadInEveryLayoutAndPlayAtTheirPitch) {
     }
 }
 
+TEST_F(AudioTest, OggVorbisFileDecodesAndPlaysAtItsPitch) {
+    // data/tone440.ogg: half a second of a 440 Hz sine at amplitude 0.5 on both channels, 44.1 kHz,
+    // encoded once with libvorbis (quality 0.4) from samples computed like Sine().
+    auto clip = platform::AudioClip::Load("tests/platform/audio/data/tone440.ogg");
+    ASSERT_TRUE(clip) << clip.error();
+    EXPECT_EQ((*clip)->name(), "tone440");
+    EXPECT_EQ((*clip)->channels(), 2);
+    EXPECT_EQ((*clip)->frequency(), 44100);
+    EXPECT_NEAR((*clip)->length(), 0.5f, 0.01f);
+    auto& source = NewSource(*clip);
+    source.Play();
+    const std::vector<float> heard = Listen(0.4f);
+    EXPECT_NEAR(ZeroCrossingHz(heard), 440, 4.4);
+    EXPECT_NEAR(ToneAmplitude(heard, 440), 0.5, 0.03);
+}
+
 TEST_F(AudioTest, UnreadableFilesAreErrorsNamingTheFile) {
     TempDir dir;
     std::string wav = Wav(16, 1, 48000, 0.1f);
