@@ -27,6 +27,8 @@ WebService::WebService(ServerStore& store, const std::string& clientKey, std::st
 
 void WebService::Register(httplib::Server& http) {
     http.set_payload_max_length(maxBodyBytes);
+    // Headers and body go out as separate writes: without this each reply waits for a delayed ACK.
+    http.set_tcp_nodelay(true);
     http.Post(base + "/" + std::string(accountPage),
               [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, true); });
     http.Post(base + "/" + std::string(scorePage),
