@@ -13,7 +13,7 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return isTrigger ? nullptr : gameObject().GetComponent<Rigidbody>();
+    return isTrigger || staticOnly() ? nullptr : gameObject().GetComponent<Rigidbody>();
 }
 
 int Collider::physicsId() const {

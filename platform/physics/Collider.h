@@ -39,6 +39,8 @@ public:
     virtual Vector3 ShapeCenter() const { return Vector3::zero; }
     /// True for shapes the contact-added callback must fix (triangle meshes).
     virtual bool needsInternalEdgeFix() const { return false; }
+    /// True for shapes that can only be static (triangle meshes stay static beside a Rigidbody).
+    virtual bool staticOnly() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,5 @@
 // MeshCollider: a static triangle mesh (track, terrain, barriers) with the internal-edge fix, so that
-// bodies sliding across the seams between its triangles are not thrown up.
+// bodies sliding across the seams between its triangles are not thrown up. Always static.
 #pragma once
 
 #include "platform/physics/Collider.h"
@@ -24,6 +24,7 @@ public:
 
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) override;
     bool needsInternalEdgeFix() const override { return true; }
+    bool staticOnly() const override { return true; }
 
 private:
     std::vector<Vector3> vertices;

@@ -125,7 +125,7 @@ struct PhysicsWorld::Impl {
 
     static Rigidbody* BodyOf(const Collider& c) {
         Rigidbody* b = c.gameObject().GetComponent<Rigidbody>();
-        return b && b->isActiveAndEnabled() && !c.isTrigger ? b : nullptr;
+        return b && b->isActiveAndEnabled() && !c.isTrigger && !c.staticOnly() ? b : nullptr;
     }
 
     static btTransform PoseOf(const Transform& t) {
@@ -200,7 +200,7 @@ struct PhysicsWorld::Impl {
         btScalar friction = 0.5f, bounciness = 0;
         bool first = true;
         for (Collider* c : colliders) {
-            if (&c->gameObject() != &b.gameObject() || !c->data || c->isTrigger) continue;
+            if (&c->gameObject() != &b.gameObject() || !c->data || c->data->object) continue;
             btTransform local(btQuaternion::getIdentity(),
                               ToBt(Vector3::Scale(c->ShapeCenter(), scale)) - com);
             d->shape->addChildShape(local, c->data->shape.get());
@@ -539,9 +539,8 @@ void PhysicsWorld::Add(Rigidbody& b) {
     state->bodies.push_back(&b);
     // Its colliders were static until now: rebuild them into the body.
     for (Collider* c : state->colliders)
-        if (&c->gameObject() == &b.gameObject() && c->data && !c->isTrigger) {
+        if (&c->gameObject() == &b.gameObject() && c->data && !c->isTrigger && !c->staticOnly())
             state->DropCollider(*c);
-        }
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
@@ -556,7 +555,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     state->DropBody(b);
     // Its colliders become static ones.
     for (Collider* c : state->colliders)
-        if (&c->gameObject() == &b.gameObject()) state->DropCollider(*c);
+        if (&c->gameObject() == &b.gameObject() && c->data && !c->data->object) state->DropCollider(*c);
 }
 
 void PhysicsWorld::Rebuild(Rigidbody& b) {

@@ -32,6 +32,7 @@ void WheelCollider::OnEnable() {
 void WheelCollider::OnDisable() {
     PhysicsWorld::Instance().Remove(*this);
     grounded = false;
+    body = nullptr; // found again when enabled: the body may go away meanwhile
 }
 
 float WheelCollider::rpm() const {

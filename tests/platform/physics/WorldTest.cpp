@@ -161,6 +161,40 @@ TEST_F(WorldTest, ConstraintsFreezeAxesAndDragSlows) {
     EXPECT_NEAR(dragged.velocity().z, 10 * std::pow(1 - step, 50.0f), 1e-3f);
 }
 
+TEST_F(WorldTest, BodyIsBuiltWhicheverComesFirstAndFollowsItsCentreOfMass) {
+    StaticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    // The body before its collider.
+    auto& early = GameObject::Create("Early");
+    early.transform().SetPosition({-5, 2, 0});
+    Rigidbody& earlyBody = early.AddComponent<Rigidbody>();
+    early.AddComponent<BoxCollider>();
+    // A static box that becomes a body after it has been stepped.
+    BoxCollider& late = StaticBox("Late", {5, 2, 0}, {1, 1, 1});
+    RunSteps(10);
+    EXPECT_EQ(late.transform().position().y, 2.0f);
+    Rigidbody& lateBody = late.gameObject().AddComponent<Rigidbody>();
+    RunSteps(200);
+    EXPECT_NEAR(earlyBody.position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(lateBody.position().y, 0.5f, 0.02f);
+
+    // A push through the centre of mass moves without turning; the same push beside it turns too.
+    lateBody.SetCenterOfMass({0.5f, 0, 0});
+    earlyBody.useGravity = lateBody.useGravity = false;
+    earlyBody.transform().SetPosition({-5, 10, 0});
+    lateBody.transform().SetPosition({5, 10, 0});
+    RunSteps(1);
+    EXPECT_NEAR(lateBody.worldCenterOfMass().x, 5.5f, 1e-4f);
+    earlyBody.AddForce({0, 0, 10}, ForceMode::Impulse);
+    lateBody.AddForceAtPosition({0, 0, 10}, lateBody.worldCenterOfMass(), ForceMode::Impulse);
+    RunSteps(1);
+    EXPECT_NEAR(earlyBody.velocity().z, 10, 1e-3f);
+    EXPECT_NEAR(lateBody.velocity().z, 10, 1e-3f);
+    EXPECT_LT(lateBody.angularVelocity().magnitude(), 1e-4f);
+    lateBody.AddForceAtPosition({0, 0, 10}, lateBody.position(), ForceMode::Impulse);
+    RunSteps(1);
+    EXPECT_GT(std::fabs(lateBody.angularVelocity().y), 0.5f) << "pushed off its centre of mass";
+}
+
 TEST_F(WorldTest, BoxSlidingAcrossMeshSeamsIsNotThrownUp) {
     // 2-unit squares split along diagonals: at 30 units/s the cube crosses dozens of seams and square
     // edges. Without the internal-edge fix it is thrown up at about 7 units/s and tumbles.
