@@ -45,18 +45,34 @@ double NoteHz(int note) {
 }
 
 /// Adds a note: a soft-square tone (odd harmonics) with attack, decay to sustain and release, all inside
-/// [start, start + seconds).
+/// [start, start + seconds). Each harmonic is a rotating phasor (no sine per sample: the music loops are
+/// made at start-up); over a few seconds in double precision it drifts by nothing audible.
 void AddNote(std::vector<double>& out, double start, double seconds, double hz, double level, int harmonics) {
     const std::size_t first = std::size_t(start * rate);
     const std::size_t count = std::size_t(seconds * rate);
     const double attack = 0.01, release = std::min(0.08, seconds * 0.3);
+    struct Phasor {
+        double re, im, stepRe, stepIm, weight;
+    };
+    std::vector<Phasor> phasors;
+    for (int k = 1; k <= harmonics; k += 2) {
+        const double w = twoPi * hz * k / rate;
+        phasors.push_back({1, 0, std::cos(w), std::sin(w), 1.0 / k});
+    }
+    const double decayPerSample = std::exp(-6.0 / rate);
+    double decay = 1;
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
         const double t = double(i) / rate;
-        double env = std::min(1.0, t / attack) * (0.6 + 0.4 * std::exp(-t * 6));
+        double env = std::min(1.0, t / attack) * (0.6 + 0.4 * decay);
+        decay *= decayPerSample;
         if (t > seconds - release) env *= std::max(0.0, (seconds - t) / release);
         double v = 0;
-        for (int k = 1; k <= harmonics; k += 2)
-            v += std::sin(twoPi * hz * k * t) / k;
+        for (Phasor& p : phasors) {
+            v += p.im * p.weight;
+            const double re = p.re * p.stepRe - p.im * p.stepIm;
+            p.im = p.re * p.stepIm + p.im * p.stepRe;
+            p.re = re;
+        }
         out[first + i] += level * env * v;
     }
 }
