@@ -33,7 +33,13 @@ bool AudioSource::EnsureVoice() {
 }
 
 void AudioSource::Play() {
-    if (!clip || !EnsureVoice()) return;
+    if (!clip) return;
+    // A disabled source would play on with nothing to stop it: its OnDisable has already come.
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Audio: \"" + gameObject().name + "\" cannot play while disabled or inactive");
+        return;
+    }
+    if (!EnsureVoice()) return;
     paused = false;
     // Started before the old clip is let go: the device's copy of a clip goes with it, once unused.
     Audio::backend().Play(voice, *clip, 0, Params(loop, pitch, volume));
@@ -80,6 +86,10 @@ void AudioSource::SetTime(float seconds) {
 
 void AudioSource::PlayOneShot(AudioClipPtr sound, float volumeScale) {
     if (!sound) return;
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Audio: \"" + gameObject().name + "\" cannot play while disabled or inactive");
+        return;
+    }
     const int shotVoice = Audio::backend().CreateVoice();
     if (shotVoice < 0) {
         Log::Warning("Audio: no voice left on the device for a one-shot sound");

@@ -24,7 +24,8 @@ public:
     AudioSource();
     ~AudioSource() override;
 
-    /// Starts `clip` from the beginning (again, when it plays already). Nothing without a clip.
+    /// Starts `clip` from the beginning (again, when it plays already). Nothing without a clip, nor while
+    /// the component is disabled or its object inactive (a warning is logged).
     void Play();
     /// Stops the clip and every one-shot sound.
     void Stop();
@@ -37,6 +38,7 @@ public:
     float time() const;
     void SetTime(float seconds);
     /// Plays `sound` once over whatever plays, at volume x `volumeScale`; clip and settings stay as they are.
+    /// Like Play, nothing while disabled or inactive.
     void PlayOneShot(AudioClipPtr sound, float volumeScale = 1);
 
     void OnEnable() override;

@@ -1,5 +1,6 @@
 // What a source plays, measured on the loopback device's mix.
 #include "AudioFixture.h"
+#include "platform/os/Log.h"
 
 using namespace audiotest;
 using platform::Audio;
@@ -118,6 +119,14 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
     EXPECT_TRUE(source.isPlaying());
     object.SetActive(false);
     EXPECT_FALSE(source.isPlaying());
+    // Nothing starts on an inactive object: nothing would stop it.
+    platform::Log::SetQuiet(true);
+    source.Play();
+    source.PlayOneShot(Sine(1000, 1));
+    platform::Log::SetQuiet(false);
+    EXPECT_FALSE(source.isPlaying());
+    Listen(0.02f);
+    EXPECT_LT(Rms(Listen(0.1f)), 1e-4);
 }
 
 TEST_F(AudioTest, ClosingTheDeviceLeavesSourcesStopped) {
