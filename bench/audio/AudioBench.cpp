@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 using namespace platform;
 
@@ -29,6 +30,7 @@ BENCHMARK_CAPTURE(BM_Synthesise, level_up, std::string("level-up"))->Unit(benchm
 
 static void BM_UpdateAndMix32Sources(benchmark::State& state) {
     MainLoop::Reset();
+    setenv("ALSOFT_DRIVERS", "null", 1); // the loopback device needs no hardware
     if (!Audio::OpenLoopback(48000)) {
         state.SkipWithError("no loopback device");
         return;

@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
@@ -72,6 +73,9 @@ protected:
     void SetUp() override {
         platform::MainLoop::Reset();
         platform::Time::targetFrameRate = 50;
+        // Only the null driver is probed: the loopback device needs no sound hardware, and no test should
+        // wait on a sound server.
+        setenv("ALSOFT_DRIVERS", "null", 1);
         platform::Status opened = platform::Audio::OpenLoopback(rate);
         ASSERT_TRUE(opened) << opened.error();
     }
