@@ -1,5 +1,6 @@
 // What a source plays, measured on the loopback device's mix.
 #include "AudioFixture.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/os/Log.h"
 
 using namespace audiotest;
@@ -35,6 +36,12 @@ TEST_F(AudioTest, VolumeScalesTheLevelAndChangesApplyAtUpdate) {
     Audio::Update();
     Listen(0.02f);
     EXPECT_NEAR(ZeroCrossingHz(Listen(0.3f)), 660, 6.6);
+    // The listener's volume is a factor on everything.
+    platform::AudioListener::volume = 0.5f;
+    Audio::Update();
+    platform::AudioListener::volume = 1;
+    Listen(0.02f);
+    EXPECT_NEAR(Rms(Listen(0.2f)) / full, 0.25, 0.02);
 }
 
 TEST_F(AudioTest, StopSilencesAndRewinds) {
