@@ -5,8 +5,6 @@
 #include "server/Protocol.h"
 #include "server/Reply.h"
 
-#include <cstdio>
-
 namespace server {
 namespace {
 
@@ -36,8 +34,14 @@ std::string SignIn(const Form& form, ServerStore& store) {
     if (!password) return ErrorReply(password.error());
     auto account = store.FindByEmail(*email);
     if (!account) return StoreFailure(account.error());
-    // One message for an unknown address and a wrong password: the reply tells nobody which e-mails exist.
-    if (!account->has_value() || !VerifyPassword((*account)->passwordHash, *password))
+    // One message, and the same hashing work, for an unknown address and a wrong password: neither the
+    // reply nor its timing tells anybody which e-mails have accounts.
+    if (!account->has_value()) {
+        static const auto unknownAccountHash = HashPassword("unknown account");
+        if (unknownAccountHash) VerifyPassword(*unknownAccountHash, *password);
+        return ErrorReply("Incorrect email or password");
+    }
+    if (!VerifyPassword((*account)->passwordHash, *password))
         return ErrorReply("Incorrect email or password");
     const Account& a = **account;
     if (auto touched = store.TouchLogin(a.id); !touched) return StoreFailure(touched.error());

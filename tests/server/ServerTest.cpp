@@ -2,8 +2,10 @@
 #include "platform/os/Digest.h"
 #include "tests/server/ServerProcess.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sstream>
 
 using namespace servertest;
@@ -321,6 +323,30 @@ TEST(ServerCommandLine, RefusesToStartWithoutWhatItNeeds) {
     RunResult help = RunToEnd({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--key-file"), std::string::npos);
+}
+
+TEST(ServerTls, ServesThePagesOverHttpsWithTheGivenCertificate) {
+    TempDir dir;
+    const std::string cert = dir.Path("cert.pem"), key = dir.Path("key.pem");
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl program to make a test certificate";
+    ServerProcess server;
+    ASSERT_TRUE(
+        server.Start({"--port", "0", "--db", dir.Path("db.sqlite"), "--tls-cert", cert, "--tls-key", key},
+                     {{"ZARN_CLIENT_KEY", clientKey}}));
+    const Fields get =
+        WithHeader({{"Zarn_MOB_Score::user_id", "-1"}, {"Zarn_MOB_Score::map_id", "1"}}, "getHighscore");
+    httplib::Params params(get.begin(), get.end());
+    httplib::SSLClient client("127.0.0.1", server.Port());
+    client.set_ca_cert_path(cert.c_str());
+    client.enable_server_certificate_verification(true);
+    auto reply = client.Post("/Zarn.php", params);
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->body, "<!--START--><!--END-->");
+    EXPECT_EQ(server.Post("/Zarn.php", get), "") << "plain HTTP gets no reply from the TLS port";
 }
 
 } // namespace
