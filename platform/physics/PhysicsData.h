@@ -17,7 +17,8 @@ struct ColliderData {
 };
 
 struct BodyData {
-    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCompoundShape> shape;  ///< every collider, about the centre of mass
+    std::unique_ptr<btConvexHullShape> hull; ///< a lone off-centre box as a convex shape
     std::unique_ptr<btRigidBody> body;
     btVector3 lastPosition{0, 0, 0}; ///< the Transform pose the world wrote last
     btQuaternion lastRotation = btQuaternion::getIdentity();

@@ -220,7 +220,7 @@ struct PhysicsWorld::Impl {
             else
                 inertia.setValue(mass, mass, mass);
         }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, d->shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, CollisionShapeOf(*d), inertia);
         info.m_linearDamping = 0; // our own drag instead
         info.m_angularDamping = 0;
         info.m_friction = friction;
@@ -247,6 +247,26 @@ struct PhysicsWorld::Impl {
         d->lastPosition = ToBt(t.position());
         d->lastRotation = ToBt(t.rotation());
         world.addRigidBody(d->body.get());
+    }
+
+    /// The shape the body collides with. Bullet sweeps only convex bodies against tunnelling, so a
+    /// lone collider is used as it is, or as a convex hull when it is a box off the centre of mass;
+    /// several colliders stay a compound (without sweeps).
+    static btCollisionShape* CollisionShapeOf(BodyData& d) {
+        if (d.shape->getNumChildShapes() != 1) return d.shape.get();
+        btCollisionShape* child = d.shape->getChildShape(0);
+        const btVector3 offset = d.shape->getChildTransform(0).getOrigin();
+        if (offset.isZero()) return child;
+        if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return d.shape.get();
+        const auto* box = static_cast<const btBoxShape*>(child);
+        const btVector3 half = box->getHalfExtentsWithoutMargin();
+        d.hull = std::make_unique<btConvexHullShape>();
+        for (int i = 0; i < 8; ++i)
+            d.hull->addPoint(offset + btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
+                                                i & 4 ? half.z() : -half.z()),
+                             i == 7);
+        d.hull->setMargin(box->getMargin()); // the same rounded box as before, moved
+        return d.hull.get();
     }
 
     /// Settings the game may change between steps, and Transforms it moved.

@@ -84,6 +84,7 @@ struct BoxCar {
         body->neverSleeps = true;
         body->ccdRadius = 0.2f;
         body->angularDrag = 0;
+        body->SetCenterOfMass({0, -0.1f, 0}); // low, as cars have it
         const platform::Vector3 at[4] = {
             {-0.35f, wheelY, 0.7f}, {0.35f, wheelY, 0.7f}, {-0.35f, wheelY, -0.7f}, {0.35f, wheelY, -0.7f}};
         for (int i = 0; i < 4; ++i) {
@@ -93,7 +94,7 @@ struct BoxCar {
             wheel.radius = radius;
             wheel.suspensionDistance = travel;
             wheel.suspensionSpring = {spring, 4500, 0.5f};
-            wheel.forceAppPointDistance = 0.1f;
+            wheel.forceAppPointDistance = 0.3f; // near the centre of mass: at 0.1 full grip rolls the car
             wheels[std::size_t(i)] = &wheel;
         }
     }

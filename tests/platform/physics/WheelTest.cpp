@@ -1,7 +1,9 @@
 // The wheel collider on a box car over a triangle-mesh ground: ride height, drive, brake and reverse,
 // the friction curve's shape, and bit-for-bit repeatable runs.
 #include "PhysicsScenes.h"
+#include "platform/physics/CollisionEvents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -126,6 +128,57 @@ TEST_F(WheelTest, BrakeLocksTheWheelAtExactlyZeroRpmThenReverseTorqueTurnsItBack
     }
     EXPECT_LT(car.wheels[0]->rpm(), 0);
     EXPECT_LT(car.forwardSpeed(), -0.5f);
+}
+
+TEST_F(WheelTest, RearSidewaysStiffnessDecidesBetweenGripAndDrift) {
+    struct Case {
+        float rearStiffness;
+        float minSlip, maxSlip; ///< the body's largest slip angle over 1.5 s of steering, degrees
+    };
+    const Case cases[] = {
+        {3.0f, 0, 10},   // all wheels gripping: the car turns with little slip
+        {1.5f, 20, 180}, // rear grip halved: the tail steps out
+        {0.6f, 45, 180}, // rear grip a fifth: it spins
+    };
+    for (const Case& c : cases) {
+        FreshEngine();
+        FlatGround(100, 2);
+        BoxCar car({0, 0.4f, -80});
+        RunSteps(40);
+        car.body->SetVelocity({0, 0, 20});
+        float maxSlip = 0;
+        for (int i = 0; i < 107; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                car.wheels[std::size_t(k)]->sidewaysFriction.stiffness = k < 2 ? 3 : c.rearStiffness;
+                car.wheels[std::size_t(k)]->steerAngle = k < 2 ? 6 : 0;
+            }
+            RunSteps(1);
+            const Vector3 v = car.body->transform().InverseTransformDirection(car.body->velocity());
+            maxSlip = std::max(maxSlip, std::fabs(std::atan2(v.x, std::fabs(v.z))) * 57.29578f);
+        }
+        EXPECT_GE(maxSlip, c.minSlip) << c.rearStiffness;
+        EXPECT_LE(maxSlip, c.maxSlip) << c.rearStiffness;
+        EXPECT_GT(car.body->transform().up().y, 0.9f) << c.rearStiffness << ": no roll-over";
+    }
+}
+
+TEST_F(WheelTest, WallHitAtSpeedGivesOneEnterAndNoTunnelling) {
+    struct Hits : Component, ICollisionHandler {
+        int enters = 0;
+        void OnCollisionEnter(const Collision& c) override { enters += c.gameObject->name == "Wall"; }
+    };
+    for (float speed : {30.0f, 250.0f}) { // at 250 units/s one step is longer than the car and the wall
+        FreshEngine();
+        FlatGround(100, 2);
+        StaticBox("Wall", {0, 0.5f, 10}, {30, 2, 0.5f});
+        BoxCar car({0, 0.4f, -20});
+        auto& hits = car.body->gameObject().AddComponent<Hits>();
+        RunSteps(40);
+        car.body->SetVelocity({0, 0, speed});
+        RunSteps(100);
+        EXPECT_EQ(hits.enters, 1) << speed;
+        EXPECT_LT(car.body->position().z, 9.0f) << speed;
+    }
 }
 
 /// A scripted drive: throttle, a bend, a rear brake, over the mesh past a gate and into a wall.
