@@ -3,6 +3,7 @@
 #include "platform/app/FramePresenter.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvents.h"
@@ -11,6 +12,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -92,6 +94,12 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
     }
 
+    // Sound: the output device, or silence (headless runs are always silent).
+    if (config.headless)
+        Audio::OpenSilent();
+    else
+        Audio::Open();
+
     // An interrupted or terminated process still quits in order, so its last counters are written.
     std::signal(SIGINT, OnTerminate);
     std::signal(SIGTERM, OnTerminate);
@@ -105,6 +113,14 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         }
         if (Application::IsQuitRequested()) MainLoop::RequestQuit();
         Input::EndFrame(Time::unscaledDeltaTime());
+        Audio::Update();
+    };
+    // The physics world exists once a scene has a body or collider; menus step nothing.
+    MainLoop::physicsStep = [](float dt) {
+        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->Step(dt);
+    };
+    MainLoop::physicsCallbacks = [] {
+        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SendCallbacks();
     };
     skippedFrames = 0;
     presentedLast = false;
@@ -138,6 +154,8 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
 
     MainLoop::Reset();
+    PhysicsWorld::Reset();
+    Audio::Close();
     presenter.reset();
     RenderPasses().clear();
     if (window) {
