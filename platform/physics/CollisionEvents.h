@@ -25,7 +25,7 @@ struct Collision {
     GameObject* gameObject = nullptr;
     Vector3 impulse;          ///< total normal impulse of this step on the receiver (N·s, world)
     Vector3 relativeVelocity; ///< other's velocity minus the receiver's at the step's start (units/s)
-    std::vector<ContactPoint> contacts;
+    std::vector<ContactPoint> contacts; ///< empty (and impulse zero) on Exit
 };
 
 /// Components on a collider's GameObject that implement this get its contacts. Enter comes on the first

@@ -2,6 +2,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
@@ -10,7 +11,10 @@
 namespace platform {
 
 MeshCollider::MeshCollider() = default;
-MeshCollider::~MeshCollider() = default;
+MeshCollider::~MeshCollider() {
+    // Leave the world before the triangles the shape points into go away.
+    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->Remove(*this);
+}
 
 void MeshCollider::SetMesh(std::vector<Vector3> v, std::vector<std::uint32_t> i) {
     assert(i.size() % 3 == 0);

@@ -573,6 +573,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
         if (w->body == &b) w->body = nullptr;
     if (b.data) state->ForgetPairs(b.data->id);
     state->DropBody(b);
+    b.pendingVelocity = b.pendingAngularVelocity = Vector3::zero; // enabled again, it starts at rest
     // Its colliders become static ones.
     for (Collider* c : state->colliders)
         if (&c->gameObject() == &b.gameObject() && c->data && !c->data->object) state->DropCollider(*c);

@@ -61,7 +61,8 @@ public:
     void SetCenterOfMass(const Vector3& local);
     Vector3 worldCenterOfMass() const;
 
-    /// World velocity (units/s) and angular velocity (radians/s about world axes).
+    /// World velocity (units/s) and angular velocity (radians/s about world axes). A body that is
+    /// disabled and enabled again starts at rest.
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);
     Vector3 angularVelocity() const;

@@ -124,6 +124,33 @@ TEST_F(WorldTest, ContactsAreSentInPairIdOrderWithExitWhenApart) {
     EXPECT_NEAR(b.position().y, 5, 0.01f);
 }
 
+TEST_F(WorldTest, DestroyedBodyLeavesItsPairsQuietlyAndReenabledBodyStartsAtRest) {
+    auto& floor = StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& log = floor.gameObject().AddComponent<Recorder>();
+    Rigidbody& doomed = Cube("Doomed", {0, 0.6f, 0});
+    Rigidbody& sleeper = Cube("Sleeper", {5, 0.6f, 0});
+    RunSteps(20);
+    ASSERT_EQ(log.Count("CollisionEnter Doomed"), 1);
+    Object::Destroy(&doomed.gameObject());
+    sleeper.gameObject().SetActive(false);
+    RunSteps(20);
+    const long heard = log.Count("CollisionStay Doomed");
+    RunSteps(20);
+    EXPECT_EQ(log.Count("CollisionStay Doomed"), heard) << "nothing more once it is gone";
+    EXPECT_EQ(log.Count("CollisionExit Doomed"), 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider, &floor) << "its shape left the world";
+
+    sleeper.transform().SetPosition({5, 5, 0});
+    sleeper.gameObject().SetActive(true);
+    RunSteps(1);
+    EXPECT_NEAR(sleeper.position().y, 5, 0.01f);
+    EXPECT_LT(std::fabs(sleeper.velocity().y), 0.2f);
+    RunSteps(200);
+    EXPECT_NEAR(sleeper.position().y, 0.5f, 0.02f);
+}
+
 TEST_F(WorldTest, RaycastFindsTheFirstSolidColliderPastTriggersAndTheIgnoredBody) {
     StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
     StaticBox("Gate", {0, 2, 0}, {4, 1, 4}, true);
