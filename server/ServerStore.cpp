@@ -3,7 +3,9 @@
 
 #include <cassert>
 #include <ctime>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace server {
 namespace {
@@ -54,6 +56,9 @@ sqlite3_int64 Now() {
 } // namespace
 
 platform::Result<std::unique_ptr<ServerStore>> ServerStore::Open(const std::string& path) {
+    // The file holds e-mails and password hashes: made readable by the service's user only (SQLite's
+    // journal files take the same permissions).
+    if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

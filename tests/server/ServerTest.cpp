@@ -3,6 +3,7 @@
 #include "tests/server/ServerProcess.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -110,6 +111,13 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     std::string stored = ReadFile(dir.Path("zarn.sqlite")) + ReadFile(dir.Path("zarn.sqlite-wal"));
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
+    for (const char* file : {"zarn.sqlite", "zarn.sqlite-wal"}) {
+        if (!std::filesystem::exists(dir.Path(file))) continue; // a clean stop folds the log back in
+        auto mode = std::filesystem::status(dir.Path(file)).permissions();
+        EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << file << " is readable by others";
+    }
 }
 
 TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
