@@ -34,8 +34,7 @@ public:
     explicit SignUpData(const FormTexts& texts, const std::string& locale = DeviceLocale());
     /// A sign-up form: as above, then the nick is filtered (NicknameFilter::Main); the window puts Nick()
     /// back into its nick field.
-    SignUpData(const FormTexts& texts, const std::string& typedNick,
-               const std::string& locale);
+    SignUpData(const FormTexts& texts, const std::string& typedNick, const std::string& locale);
     /// The same with the given filtered nick (the filter's work done by the caller).
     static SignUpData WithFilteredNick(const FormTexts& texts, const std::string& typedNick,
                                        const std::string& filteredNick, const std::string& locale);
