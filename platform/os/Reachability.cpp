@@ -1,5 +1,7 @@
 #include "platform/os/Reachability.h"
 
+#include "platform/os/Settings.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -7,6 +9,7 @@
 namespace platform {
 
 NetworkReachability Reachability::Current() {
+    if (Settings::GetBool("offline")) return NetworkReachability::NotReachable;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool reachable = false;

@@ -7,8 +7,9 @@ enum class NetworkReachability { NotReachable, ReachableViaLocalAreaNetwork };
 
 class Reachability {
 public:
-    /// Reachable when an interface other than loopback is up and has an IPv4 or IPv6 address.
-    /// It says nothing about whether a given service answers.
+    /// NotReachable when the `offline` setting is on (ZARN_OFFLINE=1); otherwise reachable when an
+    /// interface other than loopback is up and has an IPv4 or IPv6 address. It says nothing about whether a
+    /// given service answers.
     static NetworkReachability Current();
 };
 

@@ -15,7 +15,7 @@ namespace platform {
 class SecureStorage {
 public:
     /// Where secure.key is kept: the profile folder (the app passes Paths::persistentDataPath()). Until it
-    /// is set, `$XDG_DATA_HOME/zarn` or `~/.local/share/zarn`. The key is read again after a change.
+    /// is set, `$XDG_DATA_HOME/zarn` or `~/.local/share/zarn`. The key file is read again after each call.
     static void SetKeyDirectory(std::string directory);
     static std::string KeyFile();
 

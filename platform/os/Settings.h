@@ -17,7 +17,8 @@ namespace platform {
 /// Keys: `webBaseAddress` (string), `clientKey` (string, "" by default: the key shared with the web service
 /// is a secret the user gives in the config file or ZARN_CLIENT_KEY, never in code), `tutorialAddress`
 /// (string, "" by default: no tutorial video is offered until an address is given), `windowWidth`,
-/// `windowHeight` (int), `fullscreen` (bool).
+/// `windowHeight` (int), `fullscreen` (bool), `offline` (bool: true makes Reachability report no network,
+/// so no online request is sent).
 /// A user value must have the default's type; environment values are parsed by that type (ints in decimal,
 /// bools as true/false/1/0/yes/no/on/off).
 class Settings {
