@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sstream>
+#include <sys/wait.h>
 
 using namespace servertest;
 
@@ -107,7 +108,8 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     EXPECT_EQ(SignIn("o'brien@example.com", "n3w pass"), "Robert'); DROP TABLE accounts;--\t1");
 
     // Passwords are kept as argon2id strings only, never as the typed text.
-    server.Kill(15);
+    const int status = server.Kill(15);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server in order";
     std::string stored = ReadFile(dir.Path("zarn.sqlite")) + ReadFile(dir.Path("zarn.sqlite-wal"));
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
