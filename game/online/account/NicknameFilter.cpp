@@ -40,14 +40,43 @@ std::vector<std::string> NicknameFilter::ReadWords(const std::string& path) {
     return words;
 }
 
+namespace {
+NicknameFilter LoadList(const char* file) {
+    const std::string path = platform::Paths::contentPath() + "/words/" + file;
+    auto words = NicknameFilter::ReadWords(path);
+    if (words.empty()) platform::Log::Error("nickname word list missing or empty: " + path);
+    return NicknameFilter(std::move(words), platform::Locale::Device());
+}
+} // namespace
+
 const NicknameFilter& NicknameFilter::Main() {
-    static const NicknameFilter filter = [] {
-        const std::string path = platform::Paths::contentPath() + "/words/nicknames.txt";
-        auto words = ReadWords(path);
-        if (words.empty()) platform::Log::Error("nickname word list missing or empty: " + path);
-        return NicknameFilter(std::move(words), platform::Locale::Device());
-    }();
+    static const NicknameFilter filter = LoadList("nicknames.txt");
     return filter;
+}
+
+const NicknameFilter& NicknameFilter::Login() {
+    static const NicknameFilter filter = LoadList("nicknames-login.txt");
+    return filter;
+}
+
+std::string NicknameFilter::ValidateLogin(std::string_view text) const {
+    const std::string lowered = platform::Locale::ToLower(text, locale);
+    const std::u32string lower = Decode(lowered);
+    for (const auto& word : wordCodePoints) {
+        if (word.empty()) continue;
+        if (lower == word) return "";
+        for (std::size_t start = lower.find(word); start != std::u32string::npos;
+             start = lower.find(word, start + 1)) {
+            const std::size_t end = start + word.size();
+            const bool left = start == 0 || !platform::Locale::IsLetter(lower[start - 1]);
+            const bool right = end == lower.size() || !platform::Locale::IsLetter(lower[end]);
+            if (left && right) return "";
+        }
+    }
+    std::string cleaned;
+    for (const char32_t c : lower)
+        if (c < 0x80 && c != U'?') cleaned.push_back(static_cast<char>(c));
+    return cleaned;
 }
 
 std::string NicknameFilter::Validate(std::string_view nick) const {

@@ -24,6 +24,14 @@ public:
     /// ASCII ('?' stays).
     std::string Validate(std::string_view nick) const;
 
+    /// The older sign-in form's filter: the text lower-cased; "" when it equals an entry or holds any
+    /// occurrence of one with a word boundary at both ends (the text's end or a non-letter; case changes do
+    /// not count, the text being lower case); otherwise the lower-cased text without '?' and without
+    /// characters outside 7-bit ASCII.
+    std::string ValidateLogin(std::string_view text) const;
+    /// The list of `content/words/nicknames-login.txt` (the nickname list and two more entries).
+    static const NicknameFilter& Login();
+
     const std::vector<std::string>& Words() const { return words; }
 
 private:

@@ -133,6 +133,23 @@ TEST(NicknameFilter, OnlyTheFirstOccurrenceOfAnEntryIsExamined) {
     EXPECT_EQ(filter.Validate("abadon bad"), "abadon bad");
 }
 
+TEST(NicknameFilter, OlderFormLowerCasesAndChecksEveryOccurrence) {
+    const NicknameFilter filter({"bad", "bot"}, "en_US");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"BAD", ""},
+        {"abadon bad", ""},         // a later separate occurrence counts here
+        {"BadDriver", "baddriver"}, // case changes are not boundaries in a lower-cased text
+        {"robot", "robot"},
+        {"Who?*\xc3\xb3", "who*"}, // lower-cased, '?' and non-ASCII removed, '*' stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filter.ValidateLogin(c.text), c.expected) << c.text;
+}
+
 TEST(NicknameFilter, ShippedListsHaveTheirEntries) {
     for (const auto& [file, size] : {std::pair{"content/words/nicknames.txt", std::size_t{448}},
                                      std::pair{"content/words/nicknames-login.txt", std::size_t{450}}}) {
