@@ -11,9 +11,8 @@ namespace platform {
 
 /// Life of a request: InProgress until the reply has fully arrived (Done), the transfer failed or the
 /// reply was refused (Failed), or Abort() was called (Aborted). End states never change again.
-/// All calls are made on the main thread. The shared_ptr keeps the request alive; PumpAll() holds its own
-/// reference only while the request is in progress, so dropping the last reference to a request in
-/// progress aborts it.
+/// All calls are made on the main thread. PumpAll() holds its own reference while a request is in
+/// progress, so a post runs to its end even when the caller lets go of it; Abort() or AbortAll() stop it.
 class WebRequest {
 public:
     enum class State { InProgress, Done, Failed, Aborted };
@@ -39,9 +38,9 @@ public:
     State state() const { return current; }
     /// True in any end state: Done, Failed or Aborted.
     bool isDone() const { return current != State::InProgress; }
-    /// 0..1; 1 once the whole body was sent (and in every end state but a failure before sending).
+    /// 0..1 as the form is sent; 1 when Done. A failed or aborted request keeps the last value.
     float uploadProgress() const { return upload; }
-    /// 0..1; 1 once the reply has fully arrived. Without a known length it stays 0 until the end.
+    /// 0..1 as the reply arrives; 1 when Done. Without a known length it stays 0 until the end.
     float downloadProgress() const { return download; }
     /// The HTTP status of the reply; 0 when no reply was received.
     long responseCode() const { return status; }
