@@ -482,7 +482,25 @@ PhysicsWorld* PhysicsWorld::Existing() {
 }
 
 void PhysicsWorld::Reset() {
-    Current().reset();
+    auto& world = Current();
+    if (!world) return;
+    // Components still enabled move to the fresh world in the order they joined the old one, their
+    // Bullet objects built anew (ids from 1 again), so a race built before or after the reset steps
+    // the same way.
+    const std::vector<Collider*> colliders = world->state->colliders;
+    const std::vector<Rigidbody*> bodies = world->state->bodies;
+    const std::vector<WheelCollider*> wheels = world->state->wheels;
+    world.reset();
+    if (colliders.empty() && bodies.empty() && wheels.empty()) return;
+    PhysicsWorld& fresh = Instance();
+    for (Collider* c : colliders)
+        fresh.Add(*c);
+    for (Rigidbody* b : bodies) {
+        b->pendingVelocity = b->pendingAngularVelocity = Vector3::zero;
+        fresh.Add(*b);
+    }
+    for (WheelCollider* w : wheels)
+        fresh.Add(*w);
 }
 
 long PhysicsWorld::stepCount() const {

@@ -28,8 +28,8 @@ class PhysicsWorld {
 public:
     /// The current world (made on first use).
     static PhysicsWorld& Instance();
-    /// Drops the current world and everything built in it; the next Instance() is fresh. Components
-    /// still enabled are forgotten (build the new scene's objects afterwards).
+    /// Drops the current world and everything built in it for a fresh one: enabled components join the
+    /// fresh world in their old order, at rest, with no contacts remembered.
     static void Reset();
     /// The current world, or null when none has been made since the last Reset (for destructors).
     static PhysicsWorld* Existing();

@@ -182,12 +182,14 @@ TEST_F(WheelTest, WallHitAtSpeedGivesOneEnterAndNoTunnelling) {
 }
 
 /// A scripted drive: throttle, a bend, a rear brake, over the mesh past a gate and into a wall.
-std::vector<float> Drive() {
+/// With `resetAfterBuilding` the world is reset between building the scene and the first step.
+std::vector<float> Drive(bool resetAfterBuilding = false) {
     FreshEngine();
     FlatGround(40, 2);
     StaticBox("Gate", {0, 1, 0}, {10, 2, 0.5f}, true);
     StaticBox("Wall", {0, 1, 25}, {30, 2, 1});
     BoxCar car({0, 0.4f, -30});
+    if (resetAfterBuilding) PhysicsWorld::Reset();
     std::vector<float> trace;
     for (int i = 0; i < 900; ++i) {
         for (int k = 0; k < 4; ++k) {
@@ -214,6 +216,10 @@ TEST(WheelDeterminismTest, SameInputsTwiceGiveBitwiseIdenticalPositions) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_GT(std::fabs(first[first.size() - 3]), 0.1f) << "the run went somewhere sideways";
+    const std::vector<float> reset = Drive(true);
+    ASSERT_EQ(first.size(), reset.size());
+    EXPECT_EQ(std::memcmp(first.data(), reset.data(), first.size() * sizeof(float)), 0)
+        << "a reset world takes the scene over as it was built";
 }
 
 } // namespace
