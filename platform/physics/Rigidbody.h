@@ -43,7 +43,8 @@ class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
-    // Configuration: changes take effect at the next physics step.
+    // Configuration: mass, drag, gravity and constraints are read every step; isKinematic, neverSleeps
+    // and ccdRadius when the world builds the body (its first step enabled).
     float mass = 1; ///< kg, > 0
     float drag = 0; ///< linear drag per second: v *= max(0, 1 - drag·dt) each step
     float angularDrag = 0.05f;
