@@ -9,6 +9,7 @@
 #include "platform/input/InputEvents.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/net/WebRequest.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
@@ -107,6 +108,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
     MainLoop::pollEvents = [&] {
         Input::BeginFrame();
+        WebRequest::PumpAll(); // web requests move on without ever blocking the frame
         if (window) {
             window->PollEvents([](const SDL_Event& e) { InputEvents::HandleEvent(e); });
             if (window->quitRequested()) MainLoop::RequestQuit();
@@ -154,6 +156,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
 
     MainLoop::Reset();
+    WebRequest::AbortAll();
     PhysicsWorld::Reset();
     Audio::Close();
     presenter.reset();
