@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsData.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -116,7 +117,15 @@ void WheelCollider::Apply(float dt, int groundedWheels) {
         hit.forwardSlip = -slipX;
         hit.sidewaysSlip = std::copysign(slipY, vy);
         const btVector3 at = p + up * forceAppPointDistance;
-        rb.applyForce(n * hit.force + f * fx + s * fy, at - com);
+        const btVector3 force = n * hit.force + f * fx + s * fy;
+        rb.applyForce(force, at - com);
+        // The ground pushes back on the wheel as hard as the wheel pushes on a ground that moves.
+        Rigidbody* ground = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+        if (ground && ground->data && !ground->isKinematic) {
+            btRigidBody& g = *ground->data->body;
+            g.applyForce(-force, p - g.getCenterOfMassPosition());
+            g.activate(true);
+        }
     }
     // The wheel's spin: I·dω/dt = motor − Fx·r − damping·ω; the brake then acts like friction that can
     // stop the wheel but never turn it backwards.

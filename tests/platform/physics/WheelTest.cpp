@@ -74,6 +74,25 @@ TEST_F(WheelTest, CarSettlesAtItsRideHeightWithoutCreep) {
     EXPECT_NEAR(position.y, BoxCar::radius, 0.005f) << "the drawn wheel stands on the ground";
 }
 
+TEST_F(WheelTest, WheelsPressOnAGroundThatIsABody) {
+    // A weightless platform held only by its own frozen rotation: the car's weight on its wheels is all
+    // that moves it.
+    auto& platform = GameObject::Create("Platform");
+    platform.transform().SetPosition({0, 2, 0});
+    platform.AddComponent<BoxCollider>().size = {4, 0.2f, 4};
+    auto& deck = platform.AddComponent<Rigidbody>();
+    deck.mass = 1000;
+    deck.useGravity = false;
+    deck.constraints = RigidbodyConstraints::FreezeRotation;
+    BoxCar car({0, 2.1f + BoxCar::RideHeight(), 0});
+    RunSteps(30);
+    EXPECT_LT(deck.velocity().y, -0.5f) << "pushed down by about 500 kg over 1000 kg of deck";
+    EXPECT_TRUE(car.wheels[0]->isGrounded());
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, platform.GetComponent<BoxCollider>());
+}
+
 TEST_F(WheelTest, MotorTorqueDrivesForwardAndSteerTurnsRight) {
     BoxCar car({0, 0.4f, -20});
     RunSteps(40);
