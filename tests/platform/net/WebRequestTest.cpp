@@ -6,6 +6,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
@@ -243,6 +245,45 @@ TEST_F(WebRequestTest, PlainHttpBeyondLoopbackIsRefusedWithoutConnecting) {
     }
     auto request = WebRequest::Post("http://example.com/", WWWForm());
     EXPECT_NE(request->error().find("https://"), std::string::npos) << request->error();
+}
+
+TEST(WebRequestTls, UntrustedCertificateFailsBeforeTheFormIsSent) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zarn-net-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string cert = folder + "/cert.pem", key = folder + "/key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no openssl program to make a test certificate";
+    }
+    platform::Log::SetQuiet(true);
+    // A certificate that names the host but that no authority signed: only verification can refuse it.
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    std::atomic<int> posts{0};
+    server.Post("/echo", [&](const httplib::Request&, httplib::Response& res) {
+        ++posts;
+        res.set_content("<!--START-->ok<!--END-->", "text/html");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    WWWForm form;
+    form.AddField("password", "hunter2");
+    auto request = WebRequest::Post("https://127.0.0.1:" + std::to_string(port) + "/echo", form);
+    PumpUntilDone(*request);
+    EXPECT_EQ(request->state(), State::Failed);
+    EXPECT_NE(request->error().find("TLS"), std::string::npos) << request->error();
+    EXPECT_EQ(posts, 0);
+
+    server.stop();
+    thread.join();
+    platform::Log::SetQuiet(false);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
