@@ -3,6 +3,8 @@
 #include "game/core/AppServices.h"
 #include "game/core/Engine.h"
 #include "game/core/Region.h"
+#include "game/online/account/MantoAccount.h"
+#include "game/online/web/WebServer.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -24,8 +26,11 @@ std::string AppController::Date() {
 }
 
 const platform::Prefab& AppController::Template() {
-    static const platform::Prefab prefab(
-        "AppController", [](platform::GameObject& root) { root.AddComponent<AppController>(); });
+    static const platform::Prefab prefab("AppController", [](platform::GameObject& root) {
+        // The web component lives as long as the controller: every request of the run goes through it.
+        root.AddComponent<Common::Server::Web::WebServer>();
+        root.AddComponent<AppController>();
+    });
     return prefab;
 }
 
@@ -60,6 +65,7 @@ void AppController::Awake() {
     platform::Time::fixedDeltaTime = Engine::fixedDeltaTime;
     PrepareProfile();
     Region::SetMeasure();
+    MantoAccount::InstallServices(); // the saved account signs in on the first frame
     platform::Object::DontDestroyOnLoad(gameObject());
 }
 

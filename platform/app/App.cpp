@@ -12,6 +12,7 @@
 #include "platform/net/WebRequest.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
+#include "platform/os/SecureStorage.h"
 #include "platform/os/Settings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Font.h"
@@ -54,6 +55,8 @@ bool App::lastFramePresented() {
 int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     Application::isHeadless = config.headless;
     if (!config.dataDir.empty()) Paths::SetDataDir(config.dataDir);
+    // The key that protects the saved password lives with the profile it protects.
+    SecureStorage::SetKeyDirectory(Paths::persistentDataPath());
 
     if (Status settings = Settings::Load(); !settings) {
         Log::Error(settings.error());
