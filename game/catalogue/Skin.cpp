@@ -1,5 +1,8 @@
-// Skin: its name and the unlock checks of the garage.
+// Skin: its name, the unlock checks of the garage and painting its paintwork.
 #include "game/catalogue/Skin.h"
+
+#include "game/persistence/Preference.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 
@@ -21,4 +24,18 @@ bool Skin::IsColorVariantUnlocked(int level, int colorId) const {
     // A requirement level is made as long as the colour list; a list grown later has no entry yet.
     if (colorId >= int(levels.size())) return false;
     return level >= levels[colorId];
+}
+
+void Skin::Paint(const std::string& carName) const {
+    Paint(Preference::GetCarColor(carName));
+}
+
+void Skin::Paint(int colorId) const {
+    if (colorVariants.empty()) return;
+    if (colorId < 0 || colorId >= int(colorVariants.size())) {
+        platform::Log::Warning("Skin " + assetName + ": no colour " + std::to_string(colorId) +
+                               ", painting colour 0");
+        colorId = 0;
+    }
+    paintwork.Set(colorVariants[std::size_t(colorId)]);
 }
