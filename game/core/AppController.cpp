@@ -3,6 +3,7 @@
 #include "game/core/AppServices.h"
 #include "game/core/Engine.h"
 #include "game/core/Region.h"
+#include "game/core/SoundController.h"
 #include "game/online/account/MantoAccount.h"
 #include "game/online/web/WebServer.h"
 #include "game/persistence/Preference.h"
@@ -29,6 +30,8 @@ const platform::Prefab& AppController::Template() {
     static const platform::Prefab prefab("AppController", [](platform::GameObject& root) {
         // The web component lives as long as the controller: every request of the run goes through it.
         root.AddComponent<Common::Server::Web::WebServer>();
+        // So does the sound controller: music, clicks and the game's one-shot sounds.
+        root.AddComponent<SoundController>();
         root.AddComponent<AppController>();
     });
     return prefab;

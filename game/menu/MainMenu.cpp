@@ -5,6 +5,8 @@
 #include "game/core/AppController.h"
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
+#include "game/core/SoundController.h"
+#include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
 #include "platform/core/Prefab.h"
@@ -16,6 +18,7 @@ void MainMenu::Start() {
     if (Scene::IsFirstScene()) {
         platform::Instantiate(AppController::Template());
         if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
+        if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
         Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
         Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
     }
