@@ -6,6 +6,7 @@
 #include "game/car/Wheel.h"
 #include "game/catalogue/CarInfo.h"
 #include "game/catalogue/CarModel.h"
+#include "game/catalogue/CarModels.h"
 #include "game/catalogue/CarTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -41,7 +42,17 @@ platform::GameObject& EffectUnder(const platform::Prefab& prefab, platform::Tran
     return effect;
 }
 
+/// The current skin's built-in model; an unknown key is an authoring fault.
+const platform::Prefab& ModelOf(const CarInfo& info) {
+    const platform::Prefab* model = CarModels::Find(info.CurrentSkin().model);
+    assert(model && "every skin names a built-in model");
+    return *model;
+}
+
 } // namespace
+
+CarCreator::CarCreator(const CarInfo& info, CarTemplate& target, platform::Component& lightHost, bool night)
+    : CarCreator(info, target, ModelOf(info), lightHost, night) {}
 
 CarCreator::CarCreator(const CarInfo& info, CarTemplate& target, const platform::Prefab& modelPrefab,
                        platform::Component& lightHost, bool night) {

@@ -17,4 +17,6 @@ public:
     /// race HUD, so it plays during the countdown), `night` is whether the track is at night.
     CarCreator(const CarInfo& info, CarTemplate& target, const platform::Prefab& model,
                platform::Component& lightHost, bool night);
+    /// The same with the current skin's built-in model (CarModels, by the skin's model key).
+    CarCreator(const CarInfo& info, CarTemplate& target, platform::Component& lightHost, bool night);
 };

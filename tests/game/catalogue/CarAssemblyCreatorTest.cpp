@@ -5,6 +5,7 @@
 #include "game/catalogue/CarCreator.h"
 #include "game/catalogue/CarInfo.h"
 #include "game/catalogue/CarModel.h"
+#include "game/catalogue/CarModels.h"
 #include "game/catalogue/CarTemplate.h"
 #include "game/persistence/Preference.h"
 #include "platform/app/MainLoop.h"
@@ -204,6 +205,19 @@ TEST_F(Assembly, AtNightAHeadLightSitsAboveTheBonnetAndAPopUpLightStartsOpening)
         platform::MainLoop::RunFrame();
     EXPECT_GT(platform::Quaternion::Angle(lid.localRotation(), platform::Quaternion::Euler(-90, 0, 0)), 1)
         << "the part is turning on the host";
+}
+
+TEST_F(Assembly, ABuiltInModelFillsTheTemplateWithItsOwnPaintAndLamps) {
+    Preference::SetCarColor("Comet", 0);
+    info.skins[0].model = "kite-hatch";
+    info.skins[0].paintwork = CarModels::PaintworkOf("kite-hatch");
+    CarTemplate& t = MakeTemplate();
+    CarCreator(info, t, *hud->GetComponent<Transform>(), false);
+    EXPECT_FLOAT_EQ(info.skins[0].paintwork.primary->color.r, 0.1f);
+    EXPECT_EQ(t.models->GetChild(0).gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterial(),
+              info.skins[0].paintwork.primary);
+    EXPECT_EQ(t.wheelModels->childCount(), 4);
+    EXPECT_NE(t.root->GetComponentInChildren<CarLight>()->brakeLights, nullptr);
 }
 
 } // namespace
