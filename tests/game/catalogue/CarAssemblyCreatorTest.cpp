@@ -42,6 +42,7 @@ protected:
         platform::MainLoop::Reset();
         platform::Time::targetFrameRate = 50;
         platform::Time::fixedDeltaTime = 1000;
+        hud = &GameObject::Create("hud");
         paint->name = "paint";
         info.key = "Comet";
         info.wheel.size = 0.3f;
@@ -90,7 +91,7 @@ protected:
     CarInfo info;
     int wheelCount = 5;
     bool popUp = false;
-    GameObject* hud = &GameObject::Create("hud");
+    GameObject* hud = nullptr; ///< runs the pop-up light routine, as the race HUD does
     Prefab model{"model", [this](GameObject& root) {
                      CarModel& m = root.AddComponent<CarModel>();
                      m.collider = &root.AddComponent<platform::BoxCollider>();
