@@ -108,11 +108,11 @@ TEST_F(Lamps, OnlyTheCurrentLampGlowsAndRepeatingATypeChangesNothing) {
     lights.UpdateLights(CarLight::Type::Brake);
     EXPECT_EQ(glowing(), std::pair(false, true));
 
-    // Someone else lit the reverse lamp meanwhile: a repeated Brake must not touch either material.
-    CarLight::TurnOnLights(lights.reverseLights.get());
+    // A repeated Brake must touch neither material: a lamp switched off elsewhere stays off.
+    CarLight::TurnOffLights(lights.brakeLights.get());
     lights.UpdateLights(CarLight::Type::Brake);
-    EXPECT_EQ(glowing(), std::pair(true, true));
-    CarLight::TurnOffLights(lights.reverseLights.get());
+    EXPECT_EQ(glowing(), std::pair(false, false));
+    CarLight::TurnOnLights(lights.brakeLights.get());
 
     lights.UpdateLights(CarLight::Type::Reverse);
     EXPECT_EQ(glowing(), std::pair(true, false));
