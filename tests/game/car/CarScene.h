@@ -69,7 +69,7 @@ struct CarScene {
         StaticBox("Ground", {0, -0.5f, 0}, {60, 1, 2000});
         auto& root = platform::GameObject::Create("Car");
         root.transform().SetPosition(position);
-        root.AddComponent<platform::BoxCollider>().size = {0.85f, 0.55f, 1.9f};
+        root.AddComponent<platform::BoxCollider>().size = {0.85f, 0.3f, 1.9f}; // well clear of the ground when the nose dips
         body = &root.AddComponent<platform::Rigidbody>();
         body->mass = 500;
         body->neverSleeps = true;
@@ -85,9 +85,12 @@ struct CarScene {
             object.transform().SetLocalPosition(at[i]);
             auto& collider = object.AddComponent<platform::WheelCollider>();
             collider.radius = 0.18f;
+            collider.mass = 80;
             collider.suspensionDistance = 0.2f;
             collider.suspensionSpring = {35000, 4500, 0.5f};
             collider.forceAppPointDistance = 0.3f;
+            // Enough forward grip for the front wheels to carry twice the torque at the start.
+            collider.forwardFriction.stiffness = 3;
             auto& wheel = object.AddComponent<Wheel>();
             wheel.collider = &collider;
             car->wheels[std::size_t(i)] = &wheel;
