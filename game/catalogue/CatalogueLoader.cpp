@@ -1,6 +1,7 @@
 // CatalogueLoader: strict JSON reading of the catalogue; every failure names its file and field path.
 #include "game/catalogue/CatalogueLoader.h"
 
+#include "game/catalogue/CarModels.h"
 #include "game/core/Engine.h"
 #include "platform/io/Files.h"
 
@@ -204,6 +205,8 @@ Skin ReadSkin(const Json& value, const std::string& path) {
     Skin skin;
     skin.assetName = ReadString(o.Get("name"), o.PathOf("name"));
     skin.model = ReadString(o.Get("model"), o.PathOf("model"));
+    // The model's paintable materials, shared by every car built from it.
+    skin.paintwork = CarModels::PaintworkOf(skin.model);
     skin.bonnetPosition = ReadVector3(o.Get("bonnetPosition"), o.PathOf("bonnetPosition"));
     const std::string packsPath = o.PathOf("colorVariants");
     const Json& packs = ReadArray(o.Get("colorVariants"), packsPath, 1, Engine::maxColorVariants);

@@ -39,6 +39,11 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
     ASSERT_EQ(data.maps.size(), 9u);
     ASSERT_EQ(data.lands.size(), 3u);
 
+    // Every skin can be painted: its model's paint materials come with it.
+    for (const CarInfo& car : data.cars)
+        for (const Skin& skin : car.skins)
+            EXPECT_TRUE(skin.paintwork.primary) << car.CarName() << " " << skin.model;
+
     // Lands: 0 and 1 are day lands with fogs of their own, 2 is the night land; a map's land is map / 3.
     EXPECT_FALSE(data.lands[0].night);
     EXPECT_FALSE(data.lands[1].night);
