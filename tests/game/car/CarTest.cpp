@@ -270,3 +270,35 @@ TEST_F(CarTest, FinishHoldsTheCarAndIgnoresThePedals) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CarTest, ImpactDamagesFromOneAndCancelsTheDriftAboveOneAndAHalf) {
+    CarScene scene;
+    scene.Begin();
+    Car& car = *scene.car;
+    std::vector<float> damage;
+    car.damageCar = [&](float d) { damage.push_back(d); };
+    struct Case {
+        float change;
+        bool damaged, cancelled;
+    };
+    for (const Case& c : {Case{0.9f, false, false}, Case{1.2f, true, false}, Case{1.6f, true, true}}) {
+        damage.clear();
+        car.stiffnessStrength = 0.5f;
+        car.velocity = Vector3{0, 0, c.change}; // the body stands still: the contact took this away
+        car.OnCollisionStay(platform::Collision{});
+        ASSERT_EQ(damage.size(), c.damaged ? 1u : 0u) << c.change;
+        if (c.damaged) {
+            EXPECT_FLOAT_EQ(damage[0], c.change * 1.6f / 100);
+        }
+        EXPECT_EQ(car.IsDrifting(), !c.cancelled) << c.change;
+    }
+    // After the finish contacts do nothing.
+    car.OnFinish();
+    damage.clear();
+    car.OnCollisionEnter(platform::Collision{});
+    EXPECT_TRUE(damage.empty());
+}
+
+} // namespace
