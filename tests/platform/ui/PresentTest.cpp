@@ -1,7 +1,7 @@
 // Frames whose picture is the one on screen are neither drawn nor swapped: a still canvas draws once, then
 // skips with no draw calls; every kind of change draws again; cameras, unknown passes, owed redraws and
 // screenshots always draw; a screenshot after skipped frames shows the picture.
-#include "UIFixture.h"
+#include "OffscreenUIFixture.h"
 #include "platform/app/FramePresenter.h"
 #include "platform/app/Window.h"
 #include "platform/render/Bitmap.h"
@@ -18,25 +18,8 @@ using namespace uitest;
 
 namespace {
 
-class PresentTest : public UITest {
+class PresentTest : public OffscreenUITest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = "offscreen";
-        auto made = Window::Create(settings);
-        if (made)
-            window = std::move(*made);
-        else
-            failure = made.error();
-        if (Status fonts = Font::LoadDefaults(); !fonts) failure = fonts.error();
-    }
-    static void TearDownTestSuite() {
-        UIRenderer::ReleaseGpuResources();
-        window.reset();
-    }
     void SetUp() override {
         UITest::SetUp();
         ASSERT_TRUE(window && failure.empty()) << failure;
@@ -78,8 +61,6 @@ protected:
         return presenter->lastFramePresented();
     }
 
-    static inline std::unique_ptr<Window> window;
-    static inline std::string failure;
     std::vector<RenderPass> passes;
     std::unique_ptr<FramePresenter> presenter;
     Canvas* canvas = nullptr;

@@ -1,6 +1,6 @@
 // Drawing canvases on an offscreen GL window: hard texts draw without failing, text and images share
 // batches while overlapping graphics keep their order, fills, slices and group alpha reach the pixels.
-#include "UIFixture.h"
+#include "OffscreenUIFixture.h"
 #include "platform/app/Window.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Renderer.h"
@@ -13,24 +13,8 @@ using namespace uitest;
 
 namespace {
 
-class CanvasRenderTest : public UITest {
+class CanvasRenderTest : public OffscreenUITest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = VsyncMode::Off;
-        settings.videoDriver = "offscreen";
-        auto made = Window::Create(settings);
-        if (made)
-            window = std::move(*made);
-        else
-            failure = made.error();
-    }
-    static void TearDownTestSuite() {
-        UIRenderer::ReleaseGpuResources();
-        window.reset();
-    }
     void SetUp() override {
         UITest::SetUp();
         ASSERT_TRUE(window) << failure;
@@ -71,8 +55,6 @@ protected:
         return std::make_shared<Texture>(std::move(*made));
     }
 
-    static inline std::unique_ptr<Window> window;
-    static inline std::string failure;
     Canvas* canvas = nullptr;
 };
 
