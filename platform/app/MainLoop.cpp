@@ -1,11 +1,11 @@
 // MainLoop: the order of one frame, the virtual and real clocks, pacing and the quit sequence.
 #include "platform/app/MainLoop.h"
 
+#include "platform/app/FramePacer.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Time.h"
 
 #include <chrono>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -25,7 +25,8 @@ struct LoopState {
     int rate = 0;
     // Real clock.
     bool realStarted = false;
-    SteadyClock::time_point start, frameStart, deadline;
+    SteadyClock::time_point start, frameStart;
+    FramePacer pacer;
 };
 
 LoopState state;
@@ -59,7 +60,6 @@ std::int64_t RealFrameDelta() {
         state.realStarted = true;
         state.start = now;
         state.frameStart = now;
-        state.deadline = now;
         lifecycle::SetRealtimeSource(&RealNow);
         return nsPerSecond / FrameRate();
     }
@@ -69,13 +69,7 @@ std::int64_t RealFrameDelta() {
 }
 
 void Pace() {
-    if (!MainLoop::paceFrames || Time::targetFrameRate <= 0) return;
-    auto period = std::chrono::nanoseconds(nsPerSecond / Time::targetFrameRate);
-    SteadyClock::time_point now = SteadyClock::now();
-    state.deadline += period;
-    // More than a frame late: start the schedule again from now rather than rushing to catch up.
-    if (state.deadline + period < now) state.deadline = now;
-    if (state.deadline > now) std::this_thread::sleep_until(state.deadline);
+    if (MainLoop::paceFrames) state.pacer.Wait(Time::targetFrameRate);
 }
 
 void QuitSequence() {
