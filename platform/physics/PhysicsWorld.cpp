@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/os/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionEvents.h"
@@ -49,14 +50,68 @@ bool SameBits(const btQuaternion& a, const Quaternion& b) {
 }
 
 /// The first collider a ray meets, skipping one body and every trigger.
+/// The closest hit, skipping one object and every trigger. Bullet casts rays at convex shapes
+/// iteratively, which is centimetres off on a long box (a wheel resting on a 4 km ground box read the
+/// ground up to 0.1 above its top and bounced), so plain boxes are intersected exactly here instead.
 struct QueryRayCallback : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* skip;
+    mutable btScalar boxFraction = 1;
+    mutable btVector3 boxNormal{0, 0, 0};
+    mutable const btCollisionObject* boxObject = nullptr;
+
     QueryRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* skipObject)
         : ClosestRayResultCallback(from, to), skip(skipObject) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == skip || !object->hasContactResponse()) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        IntersectBox(*object);
+        return false;
+    }
+    /// Slabs in the box's own frame; a ray starting inside the box does not hit it.
+    void IntersectBox(const btCollisionObject& object) const {
+        const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btTransform toLocal = object.getWorldTransform().inverse();
+        const btVector3 from = toLocal * m_rayFromWorld, to = toLocal * m_rayToWorld;
+        const btVector3 d = to - from;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < SIMD_EPSILON) {
+                if (btFabs(from[i]) > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - from[i]) / d[i], t1 = (half[i] - from[i]) / d[i];
+            btScalar s = -1;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                side = s;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter >= boxFraction) return; // inside, or behind a nearer box
+        btVector3 n(0, 0, 0);
+        n[axis] = side;
+        boxFraction = enter;
+        boxNormal = object.getWorldTransform().getBasis() * n;
+        boxObject = &object;
+    }
+    /// Folds the exact box hit into Bullet's answer: whichever is nearer wins.
+    void Finish() {
+        if (!boxObject || (hasHit() && m_closestHitFraction <= boxFraction)) return;
+        m_closestHitFraction = boxFraction;
+        m_collisionObject = boxObject;
+        m_hitNormalWorld = boxNormal;
+        m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, boxFraction);
     }
 };
 
@@ -145,6 +200,10 @@ struct PhysicsWorld::Impl {
                 bodiesToRebuild.insert(b);
                 continue;
             }
+            if (!c->isTrigger && c->transform().parent() &&
+                c->transform().parent()->gameObject().GetComponentInParent<Rigidbody>())
+                Log::Warning("Collider on " + c->gameObject().name +
+                             " stays static: only colliders on a rigid body's own object move with it");
             d->object = std::make_unique<btCollisionObject>();
             d->object->setCollisionShape(d->shape.get());
             d->object->setUserIndex(d->id);
@@ -548,6 +607,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btCollisionObject* skip = ignore && ignore->data ? ignore->data->body.get() : nullptr;
     QueryRayCallback callback(from, to, skip);
     state->world.rayTest(from, to, callback);
+    callback.Finish();
     if (!callback.hasHit()) return false;
     hit.point = FromBt(callback.m_hitPointWorld);
     hit.normal = FromBt(callback.m_hitNormalWorld);

@@ -170,6 +170,33 @@ TEST_F(WorldTest, RaycastFindsTheFirstSolidColliderPastTriggersAndTheIgnoredBody
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::zero, hit)) << "no direction, no hit";
 }
 
+TEST_F(WorldTest, RaysMeetLongTurnedBoxesExactly) {
+    // A 4 km ground strip, and a ramp turned 20 degrees about x: a wheel reads them to the millimetre
+    // anywhere along them, from above, from the side, and not from inside.
+    StaticBox("Strip", {0, -0.5f, 0}, {400, 1, 4000});
+    auto& ramp = StaticBox("Ramp", {0, 5, 3000}, {10, 1, 40});
+    ramp.transform().SetEulerAngles({-20, 0, 0});
+    RunSteps(1);
+    RaycastHit hit;
+    for (float z : {-1900.0f, -730.5f, 0.0f, 1234.25f, 1999.0f}) {
+        ASSERT_TRUE(Physics::Raycast({3.7f, 0.37f, z}, Vector3::down, hit, 0.5f)) << z;
+        EXPECT_NEAR(hit.point.y, 0, 1e-4f) << z;
+        EXPECT_NEAR(hit.distance, 0.37f, 1e-4f) << z;
+        EXPECT_NEAR(hit.normal.y, 1, 1e-5f) << z;
+    }
+    ASSERT_TRUE(Physics::Raycast({250, -0.25f, 100}, Vector3::left, hit));
+    EXPECT_NEAR(hit.point.x, 200, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, 1, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, -0.5f, 10}, Vector3::down, hit, 0.4f)) << "a ray from inside misses";
+
+    ASSERT_TRUE(Physics::Raycast({0, 20, 3000}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider, &ramp);
+    const float top = 5 + 0.5f / std::cos(20 * 3.14159265f / 180);
+    EXPECT_NEAR(hit.point.y, top, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(20 * 3.14159265f / 180), 1e-4f);
+    EXPECT_LT(hit.normal.z, -0.3f) << "its nose up, the ramp's top faces back";
+}
+
 TEST_F(WorldTest, ConstraintsFreezeAxesAndDragSlows) {
     StaticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
     Rigidbody& frozen = Cube("Frozen", {0, 3, 0});
