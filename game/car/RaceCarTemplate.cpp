@@ -100,7 +100,10 @@ CarTemplate& Create(const Vector3& position, platform::Transform* parent) {
     body.drag = drag;
     body.angularDrag = angularDrag;
     body.neverSleeps = true;
-    body.ccdRadius = ccdRadius;
+    // No continuous collision: its swept sphere sits at the centre of mass, at road level here, and
+    // caught the road at speed, throwing the car up. A step at top speed moves the car under half a
+    // unit, far less than its body is long, so it cannot pass through a wall between two steps.
+    body.ccdRadius = 0;
     body.constraints = platform::RigidbodyConstraints::FreezeAll; // the countdown holds the car
     t.rigidbody = &body;
 

@@ -17,10 +17,11 @@ namespace RaceCarTemplate {
 
 // The car's chassis as the handling was tuned on it (the assembly sets the mass, the wheel radius and
 // centre and the sideways curve per car; everything else is here).
-inline constexpr float drag = 0.04f;       ///< linear drag per second
-inline constexpr float angularDrag = 0.6f; ///< angular drag per second
-inline constexpr float ccdRadius = 0.35f;  ///< swept sphere against tunnelling at top speed
-inline constexpr float wheelMass = 20;     ///< kg, sets the wheel's spin inertia
+inline constexpr float drag = 0.04f; ///< linear drag per second
+/// Angular drag per second: enough to hold a drift at 20 to 40 degrees of slip on the gas instead of
+/// letting it wind up into a spin (0.6 spun every car within two seconds).
+inline constexpr float angularDrag = 2.0f;
+inline constexpr float wheelMass = 20; ///< kg, sets the wheel's spin inertia
 inline constexpr float suspensionDistance = 0.2f;
 inline constexpr platform::JointSpring suspension{30000, 3000, 0.3f};
 /// Raises the tyre forces from the contact towards the centre of mass.

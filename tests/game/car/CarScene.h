@@ -1,10 +1,13 @@
-// A race car built by hand on the real physics world: a 500 kg box body on four wheel colliders with the
-// Car component and a catalogue car, on flat ground, stepped through the main loop at the game's clock.
+// The race car on the real physics world: a catalogue car assembled into the code-built template on flat
+// ground, stepped through the main loop at the game's clock.
 #pragma once
 
 #include "game/car/Car.h"
 #include "game/car/CarLight.h"
+#include "game/car/RaceCarTemplate.h"
 #include "game/car/Wheel.h"
+#include "game/catalogue/CarCreator.h"
+#include "game/catalogue/CarTemplate.h"
 #include "game/catalogue/CatalogueLoader.h"
 #include "platform/app/MainLoop.h"
 #include "platform/core/Core.h"
@@ -13,7 +16,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 
 namespace cartest {
@@ -57,46 +62,40 @@ inline platform::BoxCollider& StaticBox(const std::string& name, const platform:
     return box;
 }
 
-/// The car facing +Z at `position` on ground whose top is y = 0 (a long strip along z).
+/// The car's heading error: degrees between its velocity and its nose, about the vertical (0 when
+/// nearly at rest).
+inline float BodySlip(const Car& car) {
+    const platform::Vector3 local = car.transform().InverseTransformDirection(car.rigidbody->velocity());
+    if (std::hypot(local.x, local.z) < 0.5f) return 0;
+    return std::fabs(std::atan2(local.x, local.z)) * (180 / std::numbers::pi_v<float>);
+}
+
+/// A catalogue car assembled as the race assembles it (the code-built template, the current skin's
+/// model, the assembly step), facing +Z at `position` on a long strip of ground whose top is y = 0, and
+/// released onto its wheels. Begin starts the race.
 struct CarScene {
     Car* car = nullptr;
     CarLight* light = nullptr;
     platform::Rigidbody* body = nullptr;
+    CarTemplate* target = nullptr;
+    const CarInfo* info = nullptr;
     std::string key;
 
-    explicit CarScene(const std::string& key = "Ember", platform::Vector3 position = {0, 0.5f, -900})
+    explicit CarScene(const std::string& key = "Ember", platform::Vector3 position = {0, 0.1f, -900},
+                      platform::Vector3 ground = {60, 1, 2000})
         : key(key) {
-        StaticBox("Ground", {0, -0.5f, 0}, {60, 1, 2000});
-        auto& root = platform::GameObject::Create("Car");
-        root.transform().SetPosition(position);
-        root.AddComponent<platform::BoxCollider>().size = {0.85f, 0.3f, 1.9f}; // well clear of the ground when the nose dips
-        body = &root.AddComponent<platform::Rigidbody>();
-        body->mass = 500;
-        body->neverSleeps = true;
-        body->ccdRadius = 0.2f;
-        body->SetCenterOfMass({0, -0.1f, 0});
-        car = &root.AddComponent<Car>();
-        light = &root.AddComponent<CarLight>();
-        car->rigidbody = body;
-        const platform::Vector3 at[4] = {
-            {-0.35f, -0.1f, 0.7f}, {0.35f, -0.1f, 0.7f}, {-0.35f, -0.1f, -0.7f}, {0.35f, -0.1f, -0.7f}};
-        for (int i = 0; i < 4; ++i) {
-            auto& object = platform::GameObject::Create("Wheel " + std::to_string(i), &root.transform());
-            object.transform().SetLocalPosition(at[i]);
-            auto& collider = object.AddComponent<platform::WheelCollider>();
-            collider.radius = 0.18f;
-            collider.mass = 80;
-            collider.suspensionDistance = 0.2f;
-            collider.suspensionSpring = {35000, 4500, 0.5f};
-            collider.forceAppPointDistance = 0.3f;
-            // Enough forward grip for the front wheels to carry twice the torque at the start.
-            collider.forwardFriction.stiffness = 3;
-            auto& wheel = object.AddComponent<Wheel>();
-            wheel.collider = &collider;
-            car->wheels[std::size_t(i)] = &wheel;
-        }
+        StaticBox("Ground", {0, -0.5f, 0}, ground);
+        info = &Catalogue(key);
+        target = &RaceCarTemplate::Create(position);
+        // The race HUD runs the pop-up light routine; any live component will do here.
+        platform::Component& hud = platform::GameObject::Create("Hud").AddComponent<CarLight>();
+        CarCreator(*info, *target, hud, false);
+        car = target->car;
+        body = target->rigidbody;
+        light = target->root->gameObject().GetComponentInChildren<CarLight>();
+        body->constraints = platform::RigidbodyConstraints::None; // no countdown here
     }
-    void Begin() { car->Begin(Catalogue(key), light, nullptr); }
+    void Begin() { car->Begin(*info, light, nullptr); }
     float ForwardSpeed() const {
         return platform::Vector3::Dot(body->velocity(), body->transform().forward());
     }
