@@ -125,6 +125,7 @@ CarTemplate& Create(const Vector3& position, platform::Transform* parent) {
         collider.suspensionSpring = suspension;
         collider.forceAppPointDistance = forceAppPointDistance;
         collider.forwardFriction = forwardFriction;
+        collider.combinedGrip = combinedGrip;
         t.wheelsColliders[k] = &collider;
         Wheel& wheel = object.AddComponent<Wheel>();
         wheel.collider = &collider;

@@ -20,7 +20,7 @@ namespace RaceCarTemplate {
 inline constexpr float drag = 0.04f; ///< linear drag per second
 /// Angular drag per second: enough to hold a drift at 20 to 40 degrees of slip on the gas instead of
 /// letting it wind up into a spin (0.6 spun every car within two seconds).
-inline constexpr float angularDrag = 2.0f;
+inline constexpr float angularDrag = 1.3f;
 inline constexpr float wheelMass = 20; ///< kg, sets the wheel's spin inertia
 inline constexpr float suspensionDistance = 0.2f;
 inline constexpr platform::JointSpring suspension{30000, 3000, 0.3f};
@@ -28,6 +28,9 @@ inline constexpr platform::JointSpring suspension{30000, 3000, 0.3f};
 inline constexpr float forceAppPointDistance = 0.05f;
 /// Forward grip: strong enough for the front wheels to carry the start boost's doubled torque.
 inline constexpr platform::WheelFrictionCurve forwardFriction{0.35f, 1.0f, 0.9f, 0.8f, 4.0f};
+/// Tyres that drive or brake hard lose sideways grip: the car keeps its speed better through a drift
+/// (the driven front wheels slide instead of dragging it sideways) and lines up sooner afterwards.
+inline constexpr float combinedGrip = 0.6f;
 /// The camera anchor before the assembly scales it by the car's size: behind and above the car.
 inline constexpr platform::Vector3 cameraPoint{0, 2.3f, -6.2f};
 

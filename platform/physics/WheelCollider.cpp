@@ -101,6 +101,12 @@ void WheelCollider::Apply(float dt, int groundedWheels) {
         const float slipY = std::atan2(std::fabs(vy), vRef);
         fx = std::copysign(forwardFriction.Evaluate(slipX) * hit.force, slipSpeed);
         float fy = -std::copysign(sidewaysFriction.Evaluate(slipY) * hit.force, vy);
+        if (combinedGrip > 0 && forwardFriction.extremumSlip > 0) {
+            // The forward slip's share of the slip at peak grip: a tyre at or past its peak (spinning or
+            // locked) has no sideways grip left on the ellipse.
+            const float used = std::min(1.0f, std::fabs(slipX) / forwardFriction.extremumSlip);
+            fy *= 1 - combinedGrip * (1 - std::sqrt(1 - used * used));
+        }
         // Never more than what cancels the slip speed within one step, so the curve, not the
         // integrator, decides (the body's inverse mass at the contact is shared by the grounded wheels).
         const float share = float(std::max(groundedWheels, 1));

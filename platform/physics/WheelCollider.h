@@ -24,6 +24,9 @@ public:
     /// How far above the contact, towards the body, the tyre forces act (units): raising it towards the
     /// centre of mass keeps sideways grip from rolling the body.
     float forceAppPointDistance = 0;
+    /// 0 keeps forward and sideways grip independent; towards 1 a tyre that uses its forward grip
+    /// (braking, a locked or spinning wheel) loses sideways grip as on a friction ellipse.
+    float combinedGrip = 0;
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
     WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};

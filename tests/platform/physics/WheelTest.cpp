@@ -181,6 +181,38 @@ TEST_F(WheelTest, RearSidewaysStiffnessDecidesBetweenGripAndDrift) {
     }
 }
 
+TEST_F(WheelTest, CombinedGripTakesSidewaysGripFromTyresThatDriveOrBrakeHard) {
+    // The car slides sideways at 3 units/s while rolling at 10; what is left of the slide after 0.2 s
+    // shows the sideways grip. Spinning or braking tyres keep it only when the grips are independent.
+    struct Case {
+        float combinedGrip, motorTorque, brakeTorque;
+    };
+    const auto slideLeft = [this](const Case& c) {
+        FreshEngine();
+        FlatGround(100, 2);
+        BoxCar car({0, 0.4f, -60});
+        RunSteps(40);
+        car.body->SetVelocity({0, 0, 10});
+        RunSteps(20); // the wheels roll at the car's speed
+        car.body->SetVelocity(car.body->velocity() + Vector3{3, 0, 0});
+        for (int i = 0; i < 14; ++i) {
+            for (WheelCollider* w : car.wheels) {
+                w->combinedGrip = c.combinedGrip;
+                w->motorTorque = c.motorTorque;
+                w->brakeTorque = c.brakeTorque;
+            }
+            RunSteps(1);
+        }
+        return car.body->velocity().x;
+    };
+    const float rolling = slideLeft({0, 0, 0});
+    EXPECT_NEAR(slideLeft({1, 0, 0}), rolling, 0.05f) << "a free-rolling tyre keeps all its grip";
+    EXPECT_NEAR(slideLeft({0, 3000, 0}), rolling, 0.3f) << "independent grips";
+    EXPECT_GT(slideLeft({1, 3000, 0}), rolling + 0.5f) << "a spinning tyre slides";
+    EXPECT_GT(slideLeft({1, 0, 5000}), rolling + 0.5f) << "a locked tyre slides";
+    EXPECT_GT(slideLeft({1, 3000, 0}), slideLeft({0.5f, 3000, 0})) << "the share is graded";
+}
+
 TEST_F(WheelTest, WallHitAtSpeedGivesOneEnterAndNoTunnelling) {
     struct Hits : Component, ICollisionHandler {
         int enters = 0;
