@@ -60,110 +60,39 @@ struct Shape {
     bool chromeBumpers = false; ///< bumpers in chrome rather than black where there is no tertiary
 };
 
+// clang-format off
 constexpr Shape shapes[] = {
-    // key              length width  wheel  clear  nose  belt  tail  roof   screen roofF  roofB  rear pillar
-    // flare tyre
-    {"kite-hatch", 3.7f,   1.65f, 0.17f, 0.13f, 0.52f, 0.64f, 0.64f, 1.16f,    0.8f,
-     0.12f,        -1.42f, -1.7f, 0.55f, 0,     0.19f, true,  false, roofVent, 35},
-    {"kite-rallye",
-     3.7f,
-     1.7f,
-     0.17f,
-     0.16f,
-     0.54f,
-     0.66f,
-     0.66f,
-     1.18f,
-     0.8f,
-     0.12f,
-     -1.42f,
-     -1.7f,
-     0.55f,
-     0.05f,
-     0.2f,
-     true,
-     true,
-     rallyLamps | mudFlaps | scoop | roofVent,
-     0},
-    {"ember-coupe", 4.2f,  1.75f,  0.175f, 0.12f, 0.5f, 0.64f, 0.63f, 1.08f, 0.55f,
-     -0.1f,         -0.9f, -1.35f, 0.62f,  0,     0.2f, true,  true,  0,     0},
-    {"ember-wide",
-     4.3f,
-     1.9f,
-     0.175f,
-     0.11f,
-     0.49f,
-     0.63f,
-     0.62f,
-     1.06f,
-     0.55f,
-     -0.12f,
-     -0.92f,
-     -1.38f,
-     0.62f,
-     0.09f,
-     0.23f,
-     false,
-     true,
-     ducktail | splitter,
-     0},
-    {"vantor-gt", 4.4f,   1.85f,  0.18f, 0.12f, 0.47f, 0.62f, 0.6f, 1.04f,   0.42f,
-     -0.22f,      -0.95f, -1.78f, 0.7f,  0,     0.21f, true,  true, stripes, 0},
-    {"vantor-drift", 4.4f,   1.9f,   0.18f, 0.11f, 0.46f, 0.61f, 0.59f, 1.02f,           0.42f,
-     -0.22f,         -0.95f, -1.78f, 0.7f,  0.08f, 0.23f, true,  false, wing | splitter, 0},
-    {"sable-classic", 4.3f,  1.7f, 0.185f, 0.13f, 0.5f,  0.62f, 0.56f, 1.08f, 0.48f, -0.12f,
-     -0.72f,          -1.9f, 0.6f, 0,      0.2f,  false, false, 0,     40,    true},
-    {"sable-turbo", 4.3f,   1.85f, 0.185f, 0.12f, 0.49f, 0.61f, 0.56f, 1.06f, 0.48f,
-     -0.12f,        -0.72f, -1.9f, 0.6f,   0.08f, 0.23f, true,  true,  wing,  0},
-    {"grizzly-hauler", 5.2f,   2.0f, 0.2f,  0.3f,  0.98f, 1.04f, 1.04f,          1.66f, 1.05f, 0.58f,
-     -0.45f,           -0.52f, 0.5f, 0.06f, 0.26f, true,  true,  bed | mudFlaps, 0},
-    {"grizzly-ranger",
-     5.2f,
-     2.0f,
-     0.2f,
-     0.3f,
-     0.98f,
-     1.04f,
-     1.04f,
-     1.7f,
-     1.0f,
-     0.52f,
-     -2.3f,
-     -2.45f,
-     0.28f,
-     0.06f,
-     0.26f,
-     true,
-     true,
-     roofBar | mudFlaps,
-     0},
-    {"corvane-tarmac", 4.5f,  1.8f, 0.18f, 0.12f, 0.52f, 0.66f, 0.66f,           1.12f, 0.62f, 0.0f,
-     -1.02f,           -1.5f, 0.5f, 0.03f, 0.21f, true,  true,  wing | splitter, 0},
-    {"corvane-stage",
-     4.5f,
-     1.85f,
-     0.18f,
-     0.16f,
-     0.55f,
-     0.68f,
-     0.68f,
-     1.14f,
-     0.62f,
-     0.0f,
-     -1.02f,
-     -1.5f,
-     0.5f,
-     0.05f,
-     0.21f,
-     true,
-     false,
-     wing | rallyLamps | mudFlaps | scoop | roofVent,
-     0},
-    {"halcyon-road", 4.6f,   1.9f,   0.19f, 0.11f, 0.42f, 0.58f, 0.66f, 1.0f, 0.72f,
-     0.02f,          -0.55f, -1.95f, 0.75f, 0,     0.23f, true,  true,  0,    0},
-    {"halcyon-track", 4.6f,   1.95f,  0.19f, 0.1f,  0.41f, 0.57f, 0.65f, 0.98f,           0.72f,
-     0.02f,           -0.55f, -1.95f, 0.75f, 0.05f, 0.24f, false, true,  wing | splitter, 0},
+    // key             length width wheel   clear  nose   belt   tail   roof   screen roofF   roofB   rear    pillar flare  tyre
+    {"kite-hatch",     3.7f, 1.65f, 0.17f,  0.13f, 0.52f, 0.64f, 0.64f, 1.16f, 0.8f,  0.12f,  -1.42f, -1.7f,  0.55f, 0,     0.19f,
+     true,  false, roofVent, 35},
+    {"kite-rallye",    3.7f, 1.7f,  0.17f,  0.16f, 0.54f, 0.66f, 0.66f, 1.18f, 0.8f,  0.12f,  -1.42f, -1.7f,  0.55f, 0.05f, 0.2f,
+     true,  true,  rallyLamps | mudFlaps | scoop | roofVent, 0},
+    {"ember-coupe",    4.2f, 1.75f, 0.175f, 0.12f, 0.5f,  0.64f, 0.63f, 1.08f, 0.55f, -0.1f,  -0.9f,  -1.35f, 0.62f, 0,     0.2f,
+     true,  true,  0, 0},
+    {"ember-wide",     4.3f, 1.9f,  0.175f, 0.11f, 0.49f, 0.63f, 0.62f, 1.06f, 0.55f, -0.12f, -0.92f, -1.38f, 0.62f, 0.09f, 0.23f,
+     false, true,  ducktail | splitter, 0},
+    {"vantor-gt",      4.4f, 1.85f, 0.18f,  0.12f, 0.47f, 0.62f, 0.6f,  1.04f, 0.42f, -0.22f, -0.95f, -1.78f, 0.7f,  0,     0.21f,
+     true,  true,  stripes, 0},
+    {"vantor-drift",   4.4f, 1.9f,  0.18f,  0.11f, 0.46f, 0.61f, 0.59f, 1.02f, 0.42f, -0.22f, -0.95f, -1.78f, 0.7f,  0.08f, 0.23f,
+     true,  false, wing | splitter, 0},
+    {"sable-classic",  4.3f, 1.7f,  0.185f, 0.13f, 0.5f,  0.62f, 0.56f, 1.08f, 0.48f, -0.12f, -0.72f, -1.9f,  0.6f,  0,     0.2f,
+     false, false, 0, 40, true},
+    {"sable-turbo",    4.3f, 1.85f, 0.185f, 0.12f, 0.49f, 0.61f, 0.56f, 1.06f, 0.48f, -0.12f, -0.72f, -1.9f,  0.6f,  0.08f, 0.23f,
+     true,  true,  wing, 0},
+    {"grizzly-hauler", 5.2f, 2.0f,  0.2f,   0.3f,  0.98f, 1.04f, 1.04f, 1.66f, 1.05f, 0.58f,  -0.45f, -0.52f, 0.5f,  0.06f, 0.26f,
+     true,  true,  bed | mudFlaps, 0},
+    {"grizzly-ranger", 5.2f, 2.0f,  0.2f,   0.3f,  0.98f, 1.04f, 1.04f, 1.7f,  1.0f,  0.52f,  -2.3f,  -2.45f, 0.28f, 0.06f, 0.26f,
+     true,  true,  roofBar | mudFlaps, 0},
+    {"corvane-tarmac", 4.5f, 1.8f,  0.18f,  0.12f, 0.52f, 0.66f, 0.66f, 1.12f, 0.62f, 0.0f,   -1.02f, -1.5f,  0.5f,  0.03f, 0.21f,
+     true,  true,  wing | splitter, 0},
+    {"corvane-stage",  4.5f, 1.85f, 0.18f,  0.16f, 0.55f, 0.68f, 0.68f, 1.14f, 0.62f, 0.0f,   -1.02f, -1.5f,  0.5f,  0.05f, 0.21f,
+     true,  false, wing | rallyLamps | mudFlaps | scoop | roofVent, 0},
+    {"halcyon-road",   4.6f, 1.9f,  0.19f,  0.11f, 0.4f,  0.56f, 0.64f, 0.96f, 0.85f, 0.1f,   -0.55f, -1.95f, 0.75f, 0,     0.23f,
+     true,  true,  0, 0},
+    {"halcyon-track",  4.6f, 1.95f, 0.19f,  0.1f,  0.4f,  0.55f, 0.63f, 0.94f, 0.85f, 0.1f,   -0.55f, -1.95f, 0.75f, 0.05f, 0.24f,
+     false, true,  wing | splitter, 0},
 };
+// clang-format on
 
 std::shared_ptr<Material> NewMaterial(const std::string& name, const Color& color) {
     auto m = std::make_shared<Material>();
@@ -219,11 +148,13 @@ public:
     /// The tyre with a five-spoke rim on both faces; the origin is the wheel centre, x the axle.
     static std::shared_ptr<platform::Mesh> Wheel(const std::string& name, float radius, float width, int tyre,
                                                  int rim) {
+        // 16 sides: corners on both the vertical and the horizontal, so the wheel is exactly its radius.
+        constexpr int sides = 16;
         CarMeshBuilder wheel;
         const float r = radius, h = 0.5f * width, c = std::min(0.035f, 0.2f * width);
         wheel.Revolve(
-            {{-h, 0.64f * r}, {-h, 0.84f * r}, {-h + c, r}, {h - c, r}, {h, 0.84f * r}, {h, 0.64f * r}}, 14,
-            {tyre, tyre, tyre, tyre, tyre});
+            {{-h, 0.64f * r}, {-h, 0.84f * r}, {-h + c, r}, {h - c, r}, {h, 0.84f * r}, {h, 0.64f * r}},
+            sides, {tyre, tyre, tyre, tyre, tyre});
         constexpr float tau = 2 * std::numbers::pi_v<float>;
         for (float sgn : {-1.0f, 1.0f}) {
             const Vector3 behind{0, 0, 0};
@@ -231,11 +162,11 @@ public:
                 return Vector3{sgn * x, rr * std::cos(a), rr * std::sin(a)};
             };
             Ring disc;
-            for (int i = 0; i < 14; ++i)
-                disc.push_back(at(h - 0.05f, 0.64f * r, tau * float(i) / 14));
+            for (int i = 0; i < sides; ++i)
+                disc.push_back(at(h - 0.05f, 0.64f * r, tau * float(i) / sides));
             wheel.Polygon(disc, tyre, behind);
-            for (int i = 0; i < 14; ++i) {
-                const float a0 = tau * float(i) / 14, a1 = tau * float(i + 1) / 14;
+            for (int i = 0; i < sides; ++i) {
+                const float a0 = tau * float(i) / sides, a1 = tau * float(i + 1) / sides;
                 wheel.Polygon({at(h - 0.015f, 0.54f * r, a0), at(h - 0.015f, 0.66f * r, a0),
                                at(h - 0.015f, 0.66f * r, a1), at(h - 0.015f, 0.54f * r, a1)},
                               rim, behind);
