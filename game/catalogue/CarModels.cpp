@@ -71,9 +71,9 @@ constexpr Shape shapes[] = {
      true,  true,  0, 0},
     {"ember-wide",     4.3f, 1.9f,  0.175f, 0.11f, 0.49f, 0.63f, 0.62f, 1.06f, 0.55f, -0.12f, -0.92f, -1.38f, 0.62f, 0.09f, 0.23f,
      false, true,  ducktail | splitter, 0},
-    {"vantor-gt",      4.4f, 1.85f, 0.18f,  0.12f, 0.47f, 0.62f, 0.6f,  1.04f, 0.42f, -0.22f, -0.95f, -1.78f, 0.7f,  0,     0.21f,
+    {"vantor-gt",      4.4f, 1.85f, 0.18f,  0.12f, 0.47f, 0.62f, 0.6f,  1.04f, 0.25f, -0.38f, -1.05f, -1.85f, 0.7f,  0,     0.21f,
      true,  true,  stripes, 0},
-    {"vantor-drift",   4.4f, 1.9f,  0.18f,  0.11f, 0.46f, 0.61f, 0.59f, 1.02f, 0.42f, -0.22f, -0.95f, -1.78f, 0.7f,  0.08f, 0.23f,
+    {"vantor-drift",   4.4f, 1.9f,  0.18f,  0.11f, 0.46f, 0.61f, 0.59f, 1.02f, 0.25f, -0.38f, -1.05f, -1.85f, 0.7f,  0.08f, 0.23f,
      true,  false, wing | splitter, 0},
     {"sable-classic",  4.3f, 1.7f,  0.185f, 0.13f, 0.5f,  0.62f, 0.56f, 1.08f, 0.48f, -0.12f, -0.72f, -1.9f,  0.6f,  0,     0.2f,
      false, false, 0, 40, true},
@@ -214,7 +214,6 @@ public:
     float AxleX() const { return axleX; }
     float AxleZ() const { return axleZ; }
     float TopAt(float z) const { return Profile(top, z); }
-    int triangleCount() const { return mesh.triangleCount(); }
 
 private:
     /// The body's cross-section at z: a chamfered box from `bottom` to `topY`, `half` wide each side.
