@@ -28,7 +28,9 @@ Plays Zarn. Options:
   --screenshot FILE    with --frames, write a PNG of the last frame
   --window WxH         window size (default 1280x720)
   --fullscreen         start in fullscreen (F11 toggles)
-  --sandbox NAME       start a UI sandbox instead of the game (ui, ui/maps, ui/options, ...)
+  --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
+                       menus; car for the driving sandbox (car/drive: a scripted drive)
+  --car K              with --sandbox car: the car to drive, by key (Kite, Ember, ...; any case)
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -40,6 +42,7 @@ struct CommandLine {
     bool profile = false;
     bool help = false;
     std::string sandbox;
+    std::string car;
     std::string error;
 };
 
@@ -84,6 +87,8 @@ CommandLine Parse(int argc, char** argv) {
             cl.app.screenshot = value();
         else if (a == "--sandbox")
             cl.sandbox = value();
+        else if (a == "--car")
+            cl.car = value();
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -95,6 +100,8 @@ CommandLine Parse(int argc, char** argv) {
         } else
             cl.error = "unknown option '" + std::string(a) + "'";
     }
+    if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car"))
+        cl.error = "--car needs --sandbox car (the race does not take it yet)";
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;
@@ -117,7 +124,8 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
-    if (!cl.sandbox.empty()) return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox); });
+    if (!cl.sandbox.empty())
+        return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });
     return platform::App::Run(cl.app, [] {
         if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
             return content;

@@ -3,6 +3,7 @@
 
 #include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
+#include "game/sandbox/CarSandbox.h"
 #include "game/ui/BlockerController.h"
 #include "game/ui/ConfirmDialog.h"
 #include "game/ui/CursorController.h"
@@ -763,10 +764,13 @@ std::vector<std::string> SandboxNames() {
     std::vector<std::string> names{"ui"};
     for (const char* screen : screenNames)
         names.push_back(std::string("ui/") + screen);
+    for (std::string& name : CarSandboxNames())
+        names.push_back(std::move(name));
     return names;
 }
 
-platform::Status LoadSandbox(std::string_view name) {
+platform::Status LoadSandbox(std::string_view name, std::string_view car) {
+    if (name.starts_with("car")) return LoadCarSandbox(name, car);
     std::string start;
     bool known = name == "ui";
     for (const char* screen : screenNames)
