@@ -1,7 +1,8 @@
 // What the game's per-step car logic costs: one catalogue car, assembled as the race assembles it, on a
 // 20,000-triangle mesh ground with a finish trigger and a wall, stepped through the main loop. The same
 // world is run twice, the car's driving model on (pedals, steering filters, drift grip, lamps, wheel
-// visuals) and off (fixed torques on the wheel colliders), and the ratio of their step rates is reported.
+// visuals) and off (fixed torques on the wheel colliders), and the ratio of their step rates is reported,
+// with the tyre smoke and trails and without them.
 #include "game/car/Car.h"
 #include "game/car/CarLight.h"
 #include "game/car/RaceCarTemplate.h"
@@ -49,14 +50,16 @@ void FreshLoop() {
     MainLoop::physicsCallbacks = [] { PhysicsWorld::Instance().SendCallbacks(); };
 }
 
-/// Steps per second of `steps` steps of the world, the car's logic on or off.
-double StepsPerSecond(bool carLogic) {
+/// Steps per second of `steps` steps of the world, the car's logic on or off; `effects` keeps the tyre
+/// smoke and trails (drawn things, updated once a frame, here once a step).
+double StepsPerSecond(bool carLogic, bool effects = true) {
     FreshLoop();
     physicstest::FlatGround(100, 2); // 2 · 100² = 20,000 triangles
     physicstest::StaticBox("Finish", {0, 1, 30}, {10, 2, 0.5f}, true);
     physicstest::StaticBox("Wall", {0, 1, 90}, {30, 2, 1});
     CarTemplate& target = RaceCarTemplate::Create({0, 0.1f, -20});
     Component& hud = GameObject::Create("Hud").AddComponent<CarLight>();
+    if (!effects) target.smoke = target.tireTrail = nullptr;
     CarCreator(Ember(), target, hud, false);
     target.rigidbody->constraints = RigidbodyConstraints::None;
     Car& car = *target.car;
@@ -90,15 +93,18 @@ double StepsPerSecond(bool carLogic) {
 }
 
 void BM_CarLogicCost(benchmark::State& state) {
-    double with = 0, without = 0;
+    double with = 0, withoutEffects = 0, without = 0;
     for (auto _ : state) {
         with += StepsPerSecond(true);
+        withoutEffects += StepsPerSecond(true, false);
         without += StepsPerSecond(false);
     }
     const double n = double(state.iterations());
     state.counters["steps_per_s_car_logic"] = with / n;
+    state.counters["steps_per_s_car_logic_no_effects"] = withoutEffects / n;
     state.counters["steps_per_s_bare"] = without / n;
     state.counters["ratio"] = with / without;
+    state.counters["ratio_no_effects"] = withoutEffects / without;
 }
 BENCHMARK(BM_CarLogicCost)->Iterations(5)->Unit(benchmark::kMillisecond);
 

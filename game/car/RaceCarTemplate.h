@@ -18,9 +18,9 @@ namespace RaceCarTemplate {
 // The car's chassis as the handling was tuned on it (the assembly sets the mass, the wheel radius and
 // centre and the sideways curve per car; everything else is here).
 inline constexpr float drag = 0.04f; ///< linear drag per second
-/// Angular drag per second: enough to hold a drift at 20 to 40 degrees of slip on the gas instead of
-/// letting it wind up into a spin (0.6 spun every car within two seconds).
-inline constexpr float angularDrag = 1.3f;
+/// Angular drag per second: enough to hold a drift at 20 to 35 degrees of slip on the gas instead of
+/// letting it wind up into a spin (1.3 spun every car within two seconds).
+inline constexpr float angularDrag = 3.0f;
 inline constexpr float wheelMass = 20; ///< kg, sets the wheel's spin inertia
 inline constexpr float suspensionDistance = 0.2f;
 inline constexpr platform::JointSpring suspension{30000, 3000, 0.3f};
@@ -32,7 +32,7 @@ inline constexpr platform::WheelFrictionCurve forwardFriction{0.35f, 1.0f, 0.9f,
 /// (the driven front wheels slide instead of dragging it sideways) and lines up sooner afterwards.
 inline constexpr float combinedGrip = 0.6f;
 /// The camera anchor before the assembly scales it by the car's size: behind and above the car.
-inline constexpr platform::Vector3 cameraPoint{0, 2.3f, -6.2f};
+inline constexpr platform::Vector3 cameraPoint{0, 1.15f, -3.1f};
 
 /// Builds the template at `position` (world), facing +Z, under `parent` (may be null). The car is frozen
 /// (the countdown's constraints) until Car::Begin releases it. Returns the template on the root, whose

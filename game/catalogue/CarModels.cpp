@@ -42,12 +42,17 @@ enum Extra : unsigned {
     roofVent = 1u << 9,   ///< a small vent on the roof
 };
 
-/// The authored shape of one model, in metres: z forward from the middle of the car, y up from the
-/// ground, x right. Heights are of the body's top line at the nose, the windscreen base and the tail.
+/// A world unit is 2.13 m (the speedometer shows |velocity| x 7.68 as km/h): the models are authored
+/// in metres and built in world units, so a 4 m car is under 2 units long.
+constexpr float metresPerUnit = 2.13f;
+
+/// The authored shape of one model, in metres (but its wheel radius, in world units as the catalogue
+/// gives it): z forward from the middle of the car, y up from the ground, x right. Heights are of the
+/// body's top line at the nose, the windscreen base and the tail.
 struct Shape {
     const char* key;
     float length, width;
-    float wheelRadius; ///< equals the car's catalogue wheel size: the physics uses that one
+    float wheelRadius; ///< world units: equals the car's catalogue wheel size, which the physics uses
     float clearance;   ///< underside above the ground
     float noseTop, belt, tailTop, roof;
     float screenBase, roofFront, roofBack, rearBase; ///< z of the cabin's corners
@@ -502,9 +507,26 @@ private:
     float l = 0, axleZ = 0, axleX = 0, side = 0, archRadius = 0;
 };
 
-/// One model: its template and the shared materials all its instances use.
+/// `shape` in metres throughout, for the builders.
+Shape InMetres(Shape shape) {
+    shape.wheelRadius *= metresPerUnit;
+    return shape;
+}
+
+/// `mesh` shrunk from metres to world units.
+std::shared_ptr<platform::Mesh> InUnits(std::shared_ptr<platform::Mesh> mesh) {
+    std::vector<Vector3> positions = mesh->vertices();
+    for (Vector3& p : positions)
+        p = p / metresPerUnit;
+    mesh->SetVertices(std::move(positions));
+    return mesh;
+}
+
+/// One model: its template and the shared materials all its instances use. Built in metres from
+/// its shape, kept in world units.
 struct Entry {
-    explicit Entry(const Shape& s) : shape(s), prefab(s.key, [this](GameObject& root) { Build(root); }) {
+    explicit Entry(const Shape& s)
+        : shape(InMetres(s)), prefab(s.key, [this](GameObject& root) { Build(root); }) {
         paintwork.primary = NewMaterial(std::string(s.key) + "-paint", Color(0.8f, 0.1f, 0.1f));
         if (s.secondary) paintwork.secondary = NewMaterial(std::string(s.key) + "-roof", Color::white);
         if (s.tertiary) paintwork.tertiary = NewMaterial(std::string(s.key) + "-trim", Color::gray);
@@ -546,15 +568,18 @@ struct Entry {
         Slots slots;
         bodyMaterials = BodyMaterials(slots);
         CarBuilder car(shape, slots);
-        bodyMesh = car.Body();
-        axleX = car.AxleX();
-        axleZ = car.AxleZ();
-        podY = car.TopAt(0.5f * shape.length - 0.45f) - 0.01f;
+        bodyMesh = InUnits(car.Body());
+        axleX = car.AxleX() / metresPerUnit;
+        axleZ = car.AxleZ() / metresPerUnit;
+        wheelRadius = shape.wheelRadius / metresPerUnit;
+        podAt = Vector3{0, car.TopAt(0.5f * shape.length - 0.45f) - 0.01f, 0.5f * shape.length - 0.45f} /
+                metresPerUnit;
         rim = shape.tertiary && shape.flare > 0 ? paintwork.tertiary : chrome;
-        wheelMesh =
-            CarBuilder::Wheel(std::string(shape.key) + "-wheel", shape.wheelRadius, shape.tyreWidth, 0, 1);
+        wheelMesh = InUnits(
+            CarBuilder::Wheel(std::string(shape.key) + "-wheel", shape.wheelRadius, shape.tyreWidth, 0, 1));
         if (shape.popUpDegree > 0)
-            podMesh = CarBuilder::PopUpPods(std::string(shape.key) + "-pods", car.Side() - 0.3f, 0, 1, 2);
+            podMesh =
+                InUnits(CarBuilder::PopUpPods(std::string(shape.key) + "-pods", car.Side() - 0.3f, 0, 1, 2));
     }
 
     void Build(GameObject& root) {
@@ -575,10 +600,10 @@ struct Entry {
         model.reverseLights = reverse;
         model.brakeLights = brake;
 
-        const Vector3 axles[4] = {{-axleX, s.wheelRadius, axleZ},
-                                  {axleX, s.wheelRadius, axleZ},
-                                  {-axleX, s.wheelRadius, -axleZ},
-                                  {axleX, s.wheelRadius, -axleZ}};
+        const Vector3 axles[4] = {{-axleX, wheelRadius, axleZ},
+                                  {axleX, wheelRadius, axleZ},
+                                  {-axleX, wheelRadius, -axleZ},
+                                  {axleX, wheelRadius, -axleZ}};
         for (int k = 0; k < 4; ++k) {
             // The wheel's origin is its centre and its x axis the axle, so the wheel pose drives it as is.
             GameObject& wheel = GameObject::Create("Wheel" + std::to_string(k), &root.transform());
@@ -595,7 +620,7 @@ struct Entry {
             // rear top edge and rests turned -90 degrees about x.
             GameObject& part =
                 GameObject::Create("PopUpLight" + std::to_string(s.popUpDegree), &root.transform());
-            part.transform().SetLocalPosition({0, podY, 0.5f * s.length - 0.45f});
+            part.transform().SetLocalPosition(podAt);
             part.transform().SetLocalRotation(platform::Quaternion::Euler(-90, 0, 0));
             part.AddComponent<platform::MeshFilter>(podMesh);
             auto& renderer = part.AddComponent<platform::MeshRenderer>();
@@ -616,7 +641,8 @@ struct Entry {
     std::shared_ptr<Material> dark, chrome, glass, lamp, tyre, reverse, brake, rim;
     std::vector<std::shared_ptr<Material>> bodyMaterials;
     std::shared_ptr<platform::Mesh> bodyMesh, wheelMesh, podMesh;
-    float axleX = 0, axleZ = 0, podY = 0;
+    float axleX = 0, axleZ = 0, wheelRadius = 0; ///< world units
+    Vector3 podAt;                               ///< the pop-up light's pivot, world units
 };
 
 std::map<std::string, std::unique_ptr<Entry>, std::less<>>& Entries() {

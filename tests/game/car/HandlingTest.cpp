@@ -90,6 +90,20 @@ TEST_P(HandlingTest, FullThrottleReachesTopSpeedInTheLastGear) {
     EXPECT_GT(car().motor->acceleration, 0);
 }
 
+TEST_P(HandlingTest, TheGarageAccelerationFigureMatchesARunFromRest) {
+    Start();
+    int steps = 0;
+    car().PressGas(true);
+    while (car().Speed() < 100 && steps < 1000) {
+        RunSteps(1);
+        ++steps;
+    }
+    // The figure is real seconds from rest to 100 on the speedometer (a step is 0.02 s of real time).
+    const float seconds = float(steps) * 0.02f;
+    EXPECT_NEAR(seconds, scene->info->acceleration, 0.1f * scene->info->acceleration)
+        << "measured " << seconds;
+}
+
 TEST_P(HandlingTest, BrakesThenReversesWithTheLampsAndGasBrakesWhileRollingBack) {
     Start();
     ASSERT_TRUE(DriveTo(60));

@@ -145,8 +145,10 @@ TEST_F(CarModelsTest, MeshesAreFlatShadedWithinBudgetAndTheColliderBoxesTheBody)
             for (int i = 0; i < mesh.subMeshCount(); ++i) {
                 const auto& t = mesh.GetTriangles(i);
                 for (std::size_t j = 0; j + 2 < t.size(); j += 3) {
-                    const Vector3 face =
-                        Vector3::Cross(v[t[j + 1]] - v[t[j]], v[t[j + 2]] - v[t[j]]).normalized();
+                    // Divided by hand: a small face's cross product is below what normalized() keeps.
+                    const Vector3 cross = Vector3::Cross(v[t[j + 1]] - v[t[j]], v[t[j + 2]] - v[t[j]]);
+                    ASSERT_GT(cross.magnitude(), 0) << "a degenerate face";
+                    const Vector3 face = cross / cross.magnitude();
                     for (std::size_t c = 0; c < 3; ++c) {
                         EXPECT_TRUE(used.insert(t[j + c]).second) << "corner shared between faces";
                         EXPECT_GT(Vector3::Dot(n[t[j + c]], face), 0.999f) << "normal against the winding";
