@@ -67,7 +67,7 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
         EXPECT_GE(car.wheel.size, 0.17f);
         EXPECT_LE(car.wheel.size, 0.2f);
         EXPECT_GE(car.skins.size(), 1u);
-        EXPECT_LE(car.skins.size(), 2u);
+        EXPECT_LE(car.skins.size(), 3u);
         for (const Skin& skin : car.skins) {
             EXPECT_GE(skin.colorVariants.size(), 3u);
             EXPECT_LE(skin.colorVariants.size(), 8u);
@@ -104,8 +104,18 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
     // Every colour and skin must be reachable below the top account level.
     std::vector<CarInfo> cars = data.cars;
     RequirementLevelAssigner::Assign(cars);
+    // Second skins open at 8, 16 ... 56 in car order; third skins are open from the start.
+    int secondSkinLevel = 8;
+    for (const CarInfo& car : cars) {
+        ASSERT_GE(car.skins.size(), 2u) << car.key;
+        ASSERT_TRUE(car.skins[1].requirementLevel) << car.key;
+        EXPECT_EQ(car.skins[1].requirementLevel->skin, secondSkinLevel) << car.key;
+        secondSkinLevel += 8;
+        if (car.skins.size() > 2) EXPECT_FALSE(car.skins[2].requirementLevel) << car.key;
+    }
     for (const CarInfo& car : cars)
         for (const Skin& skin : car.skins) {
+            if (!skin.requirementLevel) continue; // skins past the unlockable ones are always open
             EXPECT_LE(skin.requirementLevel->skin, Engine::Account::maxLevel);
             for (auto level : skin.requirementLevel->colorVariants)
                 EXPECT_LE(level, Engine::Account::maxLevel);
