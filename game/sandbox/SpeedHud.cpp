@@ -53,9 +53,9 @@ void SpeedHud::Build() {
     platform::Transform& bottomLeft = Sheet("BottomLeft", canvas, {0, 0});
 
     // The car: a label with its place in the catalogue over its name.
-    Look::DarkBox(topLeft, {32, 32, 600, 140});
-    carNumberText = &Look::Label(topLeft, {64, 46, 536, 36}, "");
-    nameText = &Look::Text(topLeft, {64, 82, 536, 76}, "", TextStyle::Title());
+    Look::DarkBox(topLeft, {32, 32, 680, 140});
+    carNumberText = &Look::Label(topLeft, {64, 46, 616, 36}, "");
+    nameText = &Look::Text(topLeft, {64, 82, 616, 76}, "", TextStyle::Title());
 
     // The speed: value right-aligned, the unit a second label beside it.
     Look::DarkBox(bottomRight, {1480, 920, 408, 128});

@@ -12,6 +12,7 @@
 #include "platform/os/Application.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Font.h"
 
 #include <cmath>
 #include <functional>
@@ -26,7 +27,10 @@ using platform::KeyCode;
 
 class CarSandboxFixture : public ::testing::Test {
 protected:
-    void SetUp() override { Fresh(); }
+    void SetUp() override {
+        Fresh();
+        ASSERT_TRUE(platform::Font::LoadDefaults().ok());
+    }
     void TearDown() override {
         ResetEngine();
         platform::Application::ClearQuitRequest();

@@ -8,6 +8,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/sandbox/CarSandboxFixture.h"
 
@@ -45,6 +46,10 @@ TEST_F(CarSandboxFixture, EveryCarIsAssembledAndSettlesOnItsFourWheels) {
         EXPECT_GT(car.transform().up().y, 0.99f) << "upright";
         EXPECT_LT(DistanceFromStart(), 0.2f) << "where it was put down";
         EXPECT_EQ(Sandbox().hud->nameText->text, info.name);
+        // Every HUD text, the car's name and the key help included, fits its box on one line.
+        for (platform::Text* text : Sandbox().hud->gameObject().GetComponentsInChildren<platform::Text>())
+            EXPECT_LE(text->preferredWidth(), text->rectTransform().rect().width + 0.5f)
+                << '"' << text->text << '"';
     }
 }
 
