@@ -69,7 +69,7 @@ void BuildCarSandbox(platform::Scene&) {
     SandboxDriver& driver = root.AddComponent<SandboxDriver>();
     driver.onReset = [&sandbox] { sandbox.ResetCar(); };
     driver.onNextCar = [&sandbox] { sandbox.NextCar(); };
-    if (pending.scripted) driver.script = DriveScript::FirstBend;
+    if (pending.scripted) driver.script = DriveScript::FirstBend();
     sandbox.driver = &driver;
 }
 

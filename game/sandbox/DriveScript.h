@@ -1,13 +1,18 @@
-// DriveScript: scripted drives of the sandbox, frame by frame (50 frames a second): what a player's hands
-// would do, so a headless run shows the car at speed, sliding and smoking.
+// DriveScript: scripted drives of the sandbox: what a player's hands would do, frame by frame, from what
+// the car does, so a headless run shows the car at speed, sliding and smoking whatever the tuning.
 #pragma once
 
 #include "game/sandbox/SandboxDriver.h"
 
+#include <functional>
+
 namespace DriveScript {
 
-/// Full gas down the start straight, a braking turn into the first (right-hand) bend that breaks into a
-/// drift, gas with the wheel held through it, then straight on.
-DriveInput FirstBend(int frame);
+/// A drive: the pedals and the wheel for this frame, given the car as it is.
+using Script = std::function<DriveInput(const Car& car)>;
+
+/// Full gas down the start straight; near the first (right-hand) bend, a braking turn that breaks into a
+/// drift; gas with the wheel held through the bend; then straight on.
+Script FirstBend();
 
 } // namespace DriveScript

@@ -68,8 +68,8 @@ DriveInput DriveInput::Read() {
 
 void SandboxDriver::Update() {
     DriveInput in = DriveInput::Read();
-    if (script) {
-        const DriveInput scripted = script(frame++);
+    if (Car* driven = car.get(); driven && script) {
+        const DriveInput scripted = script(*driven);
         in.gas = scripted.gas;
         in.brake = scripted.brake;
         in.steer = scripted.steer;

@@ -37,12 +37,9 @@ public:
     platform::Ref<Car> car;
     /// Asked for by R / Start, and by C / Y (run within this frame's Update).
     std::function<void()> onReset, onNextCar;
-    /// A scripted drive: when set, its pedals and wheel for the frame number (from 0) replace the
-    /// player's; the keys for reset, next car and quit still work.
-    std::function<DriveInput(int frame)> script;
+    /// A scripted drive: when set, its pedals and wheel for the car as it is replace the player's; the
+    /// keys for reset, next car and quit still work.
+    std::function<DriveInput(const Car& car)> script;
 
     void Update() override;
-
-private:
-    int frame = 0;
 };

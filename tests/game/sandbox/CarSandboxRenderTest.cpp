@@ -78,7 +78,7 @@ TEST(CarSandboxRenderTest, TheScreenshotShowsThePaintedCarOnItsTyresAndTheSpeed)
     const fs::path shot = dir / "car.png";
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + ZARN_BIN_DIR +
                                 "/zarn --sandbox car/drive --car " + car.key +
-                                " --headless --frames 200 --window 1280x720 --data-dir " + dir.string() +
+                                " --headless --frames 390 --window 1280x720 --data-dir " + dir.string() +
                                 " --screenshot " + shot.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     platform::Result<Bitmap> loaded = Bitmap::Load(shot.string());

@@ -188,7 +188,7 @@ TEST_F(CarSandboxFixture, EscapeQuitsTheAppsWay) {
 TEST_F(CarSandboxFixture, TheScriptedDriveDriftsWithSmokeAndTheHudFollowsTheCar) {
     Open({}, "car/drive");
     bool drifted = false, smoked = false;
-    for (int frame = 0; frame < 260; ++frame) {
+    for (int frame = 0; frame < 450; ++frame) {
         Frames(1);
         const Car& car = TheCar();
         const SpeedHud& hud = *Sandbox().hud;
