@@ -77,6 +77,7 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
 
 TEST_F(SandboxLayoutTest, EveryLabelFitsItsBox) {
     for (const std::string& name : SandboxNames()) {
+        if (name.starts_with("car")) continue; // the driving sandbox's HUD has its own tests
         SCOPED_TRACE(name);
         MainLoopReset();
         Open(name);
