@@ -24,19 +24,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 using namespace platform;
 
 namespace {
-
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct Scene {
     std::unique_ptr<Window> window;
@@ -137,13 +130,14 @@ void Report(benchmark::State& state, const Scene& s, double cpu0, double real) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = double(stats.triangles);
     state.counters["stateChanges"] = stats.stateChanges;
-    state.counters["cores"] = (ProcessSeconds() - cpu0) / real; // software GL rasterises on its own threads
+    state.counters["cores"] =
+        (zarn::bench::ProcessCpuSeconds() - cpu0) / real; // software GL rasterises on its own threads
 }
 
 void BM_RaceFrame720p(benchmark::State& state) {
     Scene& s = Build();
     s.miniMap->SetEnabled(state.range(0) != 0);
-    const double cpu0 = ProcessSeconds();
+    const double cpu0 = zarn::bench::ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Renderer::RenderCameras();
@@ -165,7 +159,7 @@ void BM_RaceFrameSubmitOnly(benchmark::State& state) {
         return;
     }
     s.camera->targetTexture = std::make_shared<RenderTexture>(std::move(*tiny));
-    const double cpu0 = ProcessSeconds();
+    const double cpu0 = zarn::bench::ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Renderer::RenderCameras();

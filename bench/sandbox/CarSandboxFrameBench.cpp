@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -27,28 +26,10 @@ using namespace platform;
 
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-Window& TheWindow() {
-    static std::unique_ptr<Window> window = [] {
-        std::unique_ptr<Window> made = zarn::bench::OpenOffscreenWindow();
-        if (!Font::LoadDefaults().ok()) {
-            std::fprintf(stderr, "the UI fonts are needed\n");
-            std::exit(1);
-        }
-        return made;
-    }();
-    return *window;
-}
-
 /// A fresh sandbox with the gas and the right arrow held (a car going round in circles, drifting now and
 /// then), drawn through the app's presenter when `draw`.
 void Drive(benchmark::State& state, bool draw) {
-    Window& window = TheWindow();
+    Window& window = zarn::bench::SharedWindowWithFonts();
     MainLoop::Reset();
     PhysicsWorld::Reset();
     Input::Reset();
@@ -80,10 +61,11 @@ void Drive(benchmark::State& state, bool draw) {
     for (int i = 0; i < 100; ++i) // loaded, settled and under way
         MainLoop::RunFrame();
     const long steps0 = PhysicsWorld::Instance().stepCount();
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = zarn::bench::ProcessCpuSeconds();
     for (auto _ : state)
         MainLoop::RunFrame();
-    state.counters["process_cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    state.counters["process_cpu_ms"] =
+        (zarn::bench::ProcessCpuSeconds() - cpu0) * 1e3 / double(state.iterations());
     state.counters["steps_per_frame"] =
         double(PhysicsWorld::Instance().stepCount() - steps0) / double(state.iterations());
     if (draw) {

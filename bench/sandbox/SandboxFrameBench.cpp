@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,27 +28,9 @@ using namespace platform;
 
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-Window& TheWindow() {
-    static std::unique_ptr<Window> window = [] {
-        std::unique_ptr<Window> made = zarn::bench::OpenOffscreenWindow();
-        if (!Font::LoadDefaults().ok()) {
-            std::fprintf(stderr, "the UI fonts are needed\n");
-            std::exit(1);
-        }
-        return made;
-    }();
-    return *window;
-}
-
 /// A fresh engine showing the sandbox `name`, drawn by the canvases' pass when `draw`.
 void Boot(const std::string& name, bool draw, int warmFrames = 20) {
-    TheWindow();
+    zarn::bench::SharedWindowWithFonts();
     MainLoop::Reset();
     Input::Reset();
     if (!Input::LoadDefaultAxes().ok()) {
@@ -80,10 +61,11 @@ void Boot(const std::string& name, bool draw, int warmFrames = 20) {
 
 void Frames(benchmark::State& state, const std::string& name, bool draw) {
     Boot(name, draw);
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = zarn::bench::ProcessCpuSeconds();
     for (auto _ : state)
         MainLoop::RunFrame();
-    state.counters["process_cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    state.counters["process_cpu_ms"] =
+        (zarn::bench::ProcessCpuSeconds() - cpu0) * 1e3 / double(state.iterations());
     if (draw) {
         const UIFrameStats& s = UIRenderer::lastFrameStats();
         state.counters["draw_calls"] = s.drawCalls;
@@ -114,17 +96,18 @@ void BM_SandboxIdleFrame(benchmark::State& state) {
     const bool skip = state.range(0) != 0;
     static const std::vector<RenderPass> noPasses;
     Boot("ui", false);
-    FramePresenter presenter(TheWindow(), noPasses);
+    FramePresenter presenter(zarn::bench::SharedWindowWithFonts(), noPasses);
     presenter.skipUnchangedFrames = skip;
     MainLoop::render = [&] { presenter.Render(); };
     MainLoop::present = [&] { presenter.Present([] { Renderer::Device().Finish(); }); };
     for (int i = 0; i < FramePresenter::warmUpFrames + 2; ++i)
         MainLoop::RunFrame();
     const long long skipped0 = presenter.framesSkipped();
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = zarn::bench::ProcessCpuSeconds();
     for (auto _ : state)
         MainLoop::RunFrame();
-    state.counters["process_cpu_ms"] = (CpuSeconds() - cpu0) * 1e3 / double(state.iterations());
+    state.counters["process_cpu_ms"] =
+        (zarn::bench::ProcessCpuSeconds() - cpu0) * 1e3 / double(state.iterations());
     state.counters["skipped_share"] =
         double(presenter.framesSkipped() - skipped0) / double(state.iterations());
     state.SetLabel(skip ? "skipping" : "drawing every frame");
