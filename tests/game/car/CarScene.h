@@ -9,6 +9,8 @@
 #include "game/catalogue/CarCreator.h"
 #include "game/catalogue/CarTemplate.h"
 #include "game/catalogue/CatalogueLoader.h"
+#include "game/core/Info.h"
+#include "game/persistence/Preference.h"
 #include "platform/app/MainLoop.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
@@ -44,6 +46,25 @@ inline void FreshEngine() {
     platform::MainLoop::physicsStep = [](float dt) { platform::PhysicsWorld::Instance().Step(dt); };
     platform::MainLoop::physicsCallbacks = [] { platform::PhysicsWorld::Instance().SendCallbacks(); };
 }
+
+/// A fresh engine at the game's clock per test, under the race's rules: no braking assistance, not in
+/// free ride. `Base` is the gtest fixture (a parameterised one for tables of cars).
+template <class Base = ::testing::Test> class CarFixture : public Base {
+protected:
+    void SetUp() override {
+        FreshEngine();
+        RaceRules();
+    }
+    void TearDown() override {
+        platform::MainLoop::Reset();
+        platform::PhysicsWorld::Reset();
+        RaceRules();
+    }
+    static void RaceRules() {
+        Preference::brakingAssistance = Preference::BrakingAssistance::Disabled;
+        Info::freeRide = false;
+    }
+};
 
 /// Runs frames until the world has taken `count` more steps.
 inline void RunSteps(long count) {

@@ -13,19 +13,8 @@ using platform::Vector3;
 
 namespace {
 
-class CarTest : public ::testing::Test {
+class CarTest : public CarFixture<> {
 protected:
-    void SetUp() override {
-        FreshEngine();
-        Preference::brakingAssistance = Preference::BrakingAssistance::Disabled;
-        Info::freeRide = false;
-    }
-    void TearDown() override {
-        platform::MainLoop::Reset();
-        platform::PhysicsWorld::Reset();
-        Preference::brakingAssistance = Preference::BrakingAssistance::Disabled;
-        Info::freeRide = false;
-    }
     /// Gas until the display speed reaches `target` (fails after `limit` steps).
     static void DriveTo(CarScene& scene, float target, int limit = 3000) {
         scene.car->PressGas(true);

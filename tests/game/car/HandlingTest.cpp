@@ -3,8 +3,6 @@
 // top speed, and repeatable runs.
 #include "CarScene.h"
 #include "game/car/MotorSound.h"
-#include "game/core/Info.h"
-#include "game/persistence/Preference.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -21,17 +19,8 @@ namespace {
 
 const char* const cars[] = {"Kite", "Ember", "Vantor", "Sable", "Grizzly", "Corvane", "Halcyon"};
 
-class HandlingTest : public ::testing::TestWithParam<const char*> {
+class HandlingTest : public CarFixture<::testing::TestWithParam<const char*>> {
 protected:
-    void SetUp() override {
-        FreshEngine();
-        Preference::brakingAssistance = Preference::BrakingAssistance::Disabled;
-        Info::freeRide = false;
-    }
-    void TearDown() override {
-        platform::MainLoop::Reset();
-        platform::PhysicsWorld::Reset();
-    }
     /// The car on a wide 4 km ground, settled on its wheels, race begun with the steering assistance on.
     CarScene& Start(Vector3 at = {0, 0.1f, -1900}) {
         scene.emplace(GetParam(), at, Vector3{400, 1, 4000});
