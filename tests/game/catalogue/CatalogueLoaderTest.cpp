@@ -111,7 +111,9 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
         ASSERT_TRUE(car.skins[1].requirementLevel) << car.key;
         EXPECT_EQ(car.skins[1].requirementLevel->skin, secondSkinLevel) << car.key;
         secondSkinLevel += 8;
-        if (car.skins.size() > 2) EXPECT_FALSE(car.skins[2].requirementLevel) << car.key;
+        if (car.skins.size() > 2) {
+            EXPECT_FALSE(car.skins[2].requirementLevel) << car.key;
+        }
     }
     for (const CarInfo& car : cars)
         for (const Skin& skin : car.skins) {
