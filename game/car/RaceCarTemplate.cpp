@@ -25,15 +25,16 @@ using platform::Vector3;
 
 namespace {
 
-/// Tyre smoke: pale puffs that rise a little, grow and fade, left behind in the world. The car sets the
+/// Tyre smoke: pale puffs, about a wheel across, that rise a little, grow and fade, left behind in the
+/// world. The car sets the
 /// rate while it drifts (emission x 90 per second).
 const Prefab& SmokeTemplate() {
     static const Prefab prefab{"TireSmoke", [](GameObject& root) {
                                    root.transform().SetLocalRotation(platform::Quaternion::Euler(-90, 0, 0));
                                    auto& smoke = root.AddComponent<platform::ParticleSystem>();
                                    smoke.main.startLifetime = {0.9f, 1.4f};
-                                   smoke.main.startSpeed = {0.3f, 0.9f};
-                                   smoke.main.startSize = {0.35f, 0.6f};
+                                   smoke.main.startSpeed = {0.2f, 0.5f};
+                                   smoke.main.startSize = {0.18f, 0.32f};
                                    smoke.main.startColor = Color(0.92f, 0.92f, 0.94f, 0.55f);
                                    smoke.main.gravityModifier = -0.03f;
                                    smoke.main.maxParticles = 160;
@@ -42,13 +43,13 @@ const Prefab& SmokeTemplate() {
                                    smoke.main.playOnAwake = false;
                                    smoke.emission.rateOverTime = 0;
                                    smoke.shape.angle = 35;
-                                   smoke.shape.radius = 0.12f;
+                                   smoke.shape.radius = 0.06f;
                                    smoke.colorOverLifetime.enabled = true;
                                    smoke.colorOverLifetime.color =
                                        platform::ColorGradient::Blend(Color(1, 1, 1, 1), Color(1, 1, 1, 0));
                                    smoke.sizeOverLifetime.enabled = true;
                                    smoke.sizeOverLifetime.size =
-                                       platform::AnimationCurve::Linear(0, 1, 1, 3.2f);
+                                       platform::AnimationCurve::Linear(0, 1, 1, 2.8f);
                                }};
     return prefab;
 }
@@ -60,8 +61,8 @@ const Prefab& TrailTemplate() {
                                    root.transform().SetLocalRotation(platform::Quaternion::Euler(90, 0, 0));
                                    auto& trail = root.AddComponent<platform::TrailRenderer>();
                                    trail.time = 3.5f;
-                                   trail.startWidth = trail.endWidth = 0.16f;
-                                   trail.minVertexDistance = 0.25f;
+                                   trail.startWidth = trail.endWidth = 0.1f;
+                                   trail.minVertexDistance = 0.15f;
                                    trail.alignment = platform::LineAlignment::TransformZ;
                                    trail.colorGradient = platform::ColorGradient::Blend(
                                        Color(0.05f, 0.05f, 0.05f, 0.6f), Color(0.05f, 0.05f, 0.05f, 0));
