@@ -219,27 +219,10 @@ Result<Batch2D> Batch2D::Create() {
 
 // ---- pass and state ----
 
-void Batch2D::Begin(int width, int height) {
+void Batch2D::StartPass(int width, int height, bool record) {
     assert(gpu && !inPass && width > 0 && height > 0);
     inPass = true;
-    recording = recordReady = false;
-    targetWidth = width;
-    targetHeight = height;
-    xf = {};
-    texture = drawnTexture = nullptr;
-    pendingTextured = false;
-    blend = BlendMode::Alpha;
-    scissorOn = false;
-    counters = {};
-    vertices.clear();
-    indices.clear();
-    gpu->shader.SetVec2("uPixelToClip", 2.0f / float(width), 2.0f / float(height));
-}
-
-void Batch2D::BeginRecording(int width, int height) {
-    assert(gpu && !inPass && width > 0 && height > 0);
-    inPass = true;
-    recording = true;
+    recording = record;
     recordReady = false;
     targetWidth = width;
     targetHeight = height;
@@ -251,6 +234,15 @@ void Batch2D::BeginRecording(int width, int height) {
     counters = {};
     vertices.clear();
     indices.clear();
+}
+
+void Batch2D::Begin(int width, int height) {
+    StartPass(width, height, false);
+    gpu->shader.SetVec2("uPixelToClip", 2.0f / float(width), 2.0f / float(height));
+}
+
+void Batch2D::BeginRecording(int width, int height) {
+    StartPass(width, height, true);
     recorded.Clear();
     recorded.width = width;
     recorded.height = height;

@@ -182,6 +182,8 @@ public:
     const BatchStats& stats() const { return counters; }
 
 private:
+    /// The state every pass starts from, drawing or recording.
+    void StartPass(int width, int height, bool record);
     struct Gpu;
     /// One batch of a recorded pass: ranges of the recording's arrays and the state it is drawn with.
     struct RecordedBatch {
