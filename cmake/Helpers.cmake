@@ -20,11 +20,11 @@ endfunction()
 # zarn_test(NAME SOURCES files... [DEPS targets...]): a GoogleTest program registered with ctest.
 # Tests run with the repository as working directory and SDL's offscreen video driver.
 function(zarn_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zarn_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Programs a test starts (the game itself) are found through ZARN_BIN_DIR.
   target_compile_definitions(${name} PRIVATE ZARN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
