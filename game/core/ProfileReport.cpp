@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,41 @@ constexpr std::array<std::pair<int, const char*>, 5> stringNames{
     {{0, "Login"}, {1, "CarCustomisation"}, {3, "Progress"}, {4, "LastPlayed"}, {5, "GhostTime"}}};
 constexpr std::array<const char*, 4> sectionNames{"A", "B", "C", "full route"};
 constexpr std::array<const char*, 4> medalNames{"bronze", "silver", "gold", "platinum"};
+
+/// A stored text as a terminal can show it: control characters (C0, DEL and C1) and the backslash are
+/// written as escapes (\n, \r, \t, \\, \xNN, \u0085), so a damaged or crafted text can neither
+/// move the cursor nor pass for lines of the report; a double quote becomes \" inside the quotes.
+std::string Escape(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            const auto code = static_cast<unsigned char>(text[++i]); // U+0080-U+009F in UTF-8
+            out += "\\u00";
+            out += hex[code >> 4];
+            out += hex[code & 0xF];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 void Pad(std::ostringstream& o, const std::string& s, size_t width) {
     o << s;
@@ -83,7 +119,7 @@ void Records(std::ostringstream& o) {
         Progress::Record record;
         std::string why;
         if (!Read(record, Storage::Get(StringCell::Progress), why)) {
-            o << "  Progress: cannot be read (" << why << ")\n";
+            o << "  Progress: cannot be read (" << Escape(why) << ")\n";
         } else {
             o << "  Progress: experience " << record.exp << "\n";
             int played = 0;
@@ -111,7 +147,7 @@ void Records(std::ostringstream& o) {
         Progress::GhostTime ghosts;
         std::string why;
         if (!Read(ghosts, Storage::Get(StringCell::GhostTime), why)) {
-            o << "  GhostTime: cannot be read (" << why << ")\n";
+            o << "  GhostTime: cannot be read (" << Escape(why) << ")\n";
         } else {
             int saved = 0;
             o << "  GhostTime: own ghosts\n";
@@ -130,11 +166,11 @@ void Records(std::ostringstream& o) {
         Preference::Record cars;
         std::string why;
         if (!Read(cars, Storage::Get(StringCell::CarCustomisation), why)) {
-            o << "  CarCustomisation: cannot be read (" << why << ")\n";
+            o << "  CarCustomisation: cannot be read (" << Escape(why) << ")\n";
         } else {
             o << "  CarCustomisation:" << (cars.Entries().empty() ? " no car customised yet" : "") << "\n";
             for (const auto& [car, value] : cars.Entries())
-                o << "    " << car << ": colour " << (value & 0xFF) << ", skin " << ((value >> 8) & 0xFF)
+                o << "    " << Escape(car) << ": colour " << (value & 0xFF) << ", skin " << ((value >> 8) & 0xFF)
                   << "\n";
         }
     }
@@ -178,7 +214,7 @@ std::string ProfileReportText() {
             o << "missing\n";
         else {
             const std::string text = Storage::Get(cell);
-            o << '"' << text << "\" (" << text.size() << " characters)\n";
+            o << '"' << Escape(text) << "\" (" << text.size() << " characters)\n";
         }
         shown.insert(Storage::Key(cell));
     }
@@ -190,13 +226,13 @@ std::string ProfileReportText() {
     std::ostringstream other;
     for (const platform::PrefEntry& e : platform::PlayerPrefs::All()) {
         if (shown.count(e.key) || packed.count(e.key)) continue;
-        other << "  " << e.key << ": ";
+        other << "  " << Escape(e.key) << ": ";
         if (e.key == "mantoaccount")
             other << "(saved sign-in, not shown)";
         else if (const int* i = std::get_if<int>(&e.value))
             other << *i;
         else
-            other << '"' << std::get<std::string>(e.value) << '"';
+            other << '"' << Escape(std::get<std::string>(e.value)) << '"';
         other << "\n";
     }
     if (!other.str().empty()) o << "\nOther keys\n" << other.str();

@@ -19,7 +19,7 @@ void MainMenu::Start() {
         platform::Instantiate(AppController::Template());
         if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
         if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
-        Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
+        Progress::LoadLeftDailyRewards();
         Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
     }
     UpdateDailyRewards();

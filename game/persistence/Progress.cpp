@@ -11,11 +11,14 @@
 #include "game/persistence/Storage.h"
 #include "game/util/ByteUtils.h"
 #include "game/util/DateUtils.h"
+#include "game/util/MathUtils.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cassert>
 
 using MyUtils::ByteUtils;
+using MyUtils::MathUtils;
 
 std::uint8_t Progress::leftDailyRewards = 0;
 Progress::UploadEndpoint Progress::uploadEndpoint;
@@ -106,7 +109,7 @@ Progress::Record Progress::Record::Merge(const Record& service, const Record& lo
                 const int factor = section == fullRoute ? Engine::Account::fullMapExpMultilier : 1;
                 for (int medal = 0; medal < Engine::medalsAmount; ++medal) {
                     if (mine.medal.Get(medal) && !theirs.medal.Get(medal))
-                        merged.exp += Award::medalsExp[medal] * factor;
+                        merged.exp = MathUtils::SaturatingAdd(merged.exp, Award::medalsExp[medal] * factor);
                 }
             }
         }
@@ -129,6 +132,9 @@ int Progress::Exp() {
 }
 void Progress::SetExp(int value) {
     record.exp = value;
+}
+void Progress::AddExp(int amount) {
+    record.exp = MathUtils::SaturatingAdd(record.exp, amount);
 }
 Progress::Grid<Progress::Map>& Progress::Maps() {
     return record.maps;
@@ -198,6 +204,12 @@ void Progress::SaveGhostScore(int score) {
 
 // Daily rewards.
 
+void Progress::LoadLeftDailyRewards() {
+    // The count is only ever 0 to 3; a stored byte above that (edited or damaged) would hand out that
+    // many awards today.
+    leftDailyRewards = std::min(Storage::Get(ByteCell::LeftDailyRewards), Engine::Account::dailyRewards);
+}
+
 void Progress::AddDailyRewards(const std::function<void()>& updateText) {
     leftDailyRewards = Engine::Account::dailyRewards;
     if (updateText) updateText();
@@ -245,7 +257,7 @@ void Progress::Synchronize(Parser& parser) {
         Record service;
         service.LoadFromText(parser);
         merged = Record::Merge(service, record);
-        merged.exp += Storage::Get(IntCell::UnsynchronizedExp);
+        merged.exp = MathUtils::SaturatingAdd(merged.exp, Storage::Get(IntCell::UnsynchronizedExp));
     }
     DataWriter writer("\n");
     const std::string text = writer.GetText(merged);

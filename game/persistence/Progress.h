@@ -102,6 +102,8 @@ public:
 
     static int Exp();
     static void SetExp(int value);
+    /// Adds experience from any source (awards, merges), held at the int range rather than wrapping.
+    static void AddExp(int amount);
     static Grid<Map>& Maps();
     /// The entry of one section; the indices must be in range.
     static Map& GetMap(int mapType, int map, int section);
@@ -124,6 +126,8 @@ public:
     static void SaveRecord();
     /// Sets the selected section's ghost score and saves the ghost grid at once.
     static void SaveGhostScore(int score);
+    /// Reads the daily rewards left from their cell, held to 0-3 whatever the stored byte says.
+    static void LoadLeftDailyRewards();
     static void AddDailyRewards(const std::function<void()>& updateText);
     /// Refills the daily rewards unless `date` (the stored StringCell::LastPlayed) is today.
     static void SetLeftDailyRewards(std::string_view date, const std::function<void()>& updateText);

@@ -176,6 +176,22 @@ TEST_F(ProgressProfile, DailyRewardsRefillOncePerDayAndCountDown) {
     EXPECT_EQ(Progress::leftDailyRewards, 0);
 }
 
+TEST_F(ProgressProfile, TheStoredDailyRewardCountIsHeldToThree) {
+    struct Case {
+        int stored;
+        int loaded;
+    } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {255, 3}}; // 255: a forged or damaged byte
+    for (const Case& c : cases) {
+        Storage::Set(ByteCell::LeftDailyRewards, c.stored);
+        Progress::LoadLeftDailyRewards();
+        EXPECT_EQ(Progress::leftDailyRewards, c.loaded) << c.stored;
+    }
+    Info::awards.clear();
+    for (int race = 0; race < 5; ++race)
+        Progress::GetDailyReward();
+    EXPECT_EQ(Info::awards.size(), 3u) << "never more than three daily awards in a day";
+}
+
 TEST(ProgressMerge, TheFasterEntryWinsAndLocalMedalsBringTheirExperience) {
     const struct {
         const char* what;
