@@ -6,6 +6,7 @@
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
 #include "game/core/SoundController.h"
+#include "game/input/EventController.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -17,6 +18,8 @@ namespace MainMenu {
 void MainMenu::Start() {
     if (Scene::IsFirstScene()) {
         platform::Instantiate(AppController::Template());
+        // Keys and the gamepad do not move through the menu while a touch scheme is selected.
+        if (Preference::IsTouchControl()) InputUI::EventController::Lock();
         if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
         if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
         Progress::LoadLeftDailyRewards();

@@ -8,6 +8,7 @@
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/IntUtils.h"
+#include "platform/input/Input.h"
 #include "platform/os/Application.h"
 
 using MyUtils::IntUtils;
@@ -59,8 +60,14 @@ void Preference::Record::LoadFromText(Parser& parser) {
 
 // Loading and saving.
 
+Preference::Control Preference::DefaultControl() {
+    if (platform::Input::touchSupported()) return Control::Arrows;
+    return platform::Input::gamepadCount() > 0 ? Control::Joystick : Control::Keyboard;
+}
+
 LoadReport Preference::CreateProfile() {
     if (platform::Application::SystemLanguage() == platform::SystemLanguage::English) Save(MeasureUnit::Mile);
+    if (const Control device = DefaultControl(); device != Control::Arrows) Save(device);
     return Load();
 }
 
@@ -77,7 +84,7 @@ LoadReport Preference::Load() {
     blur = Storage::Get(ByteCell::Blur, Blur::Disabled);
     camera = Storage::Get<Camera>(ByteCell::Camera);
     carGhost = Storage::Get(ByteCell::CarGhost, CarGhost::Silver);
-    control = Storage::Get(ByteCell::Control, Control::Arrows);
+    control = Storage::Get(ByteCell::Control, DefaultControl());
     fpsLimit = Storage::Get(BoolCell::FPSLimit);
     music = Storage::Get(ByteCell::Music, Music::Enabled);
     measureUnit = Storage::Get<MeasureUnit>(ByteCell::MeasureUnit);

@@ -76,11 +76,16 @@ public:
     static MeasureUnit measureUnit;
     static Music music;
 
-    /// First start only: miles when the system language is English, then Load.
+    /// The control scheme this machine starts with: Arrows with a touch screen; without one Joystick when
+    /// a gamepad is connected, otherwise Keyboard (a touch scheme would lock the menu's keyboard and
+    /// gamepad navigation on a desktop).
+    static Control DefaultControl();
+    /// First start only: miles when the system language is English; on a machine without a touch screen
+    /// the default control scheme is saved (so it stays when a pad is plugged in later); then Load.
     [[nodiscard]] static LoadReport CreateProfile();
     /// Loads the car record, then every setting from its cell, with the defaults for cells never set
-    /// (blur Disabled, camera Behind, carGhost Silver, control Arrows, music Enabled, measureUnit KM,
-    /// brakingAssistance Disabled, fpsLimit false). An unreadable car record is kept aside and replaced by
+    /// (blur Disabled, camera Behind, carGhost Silver, control DefaultControl(), music Enabled,
+    /// measureUnit KM, brakingAssistance Disabled, fpsLimit false). An unreadable car record is kept aside and replaced by
     /// an empty one (see RecordRecovery); the settings load all the same.
     [[nodiscard]] static LoadReport Load();
     /// A new record filled from StringCell::CarCustomisation; its reading errors reach the caller.

@@ -3,6 +3,7 @@
 #include "game/persistence/Preference.h"
 
 #include "game/persistence/Storage.h"
+#include "platform/input/Input.h"
 #include "platform/io/PlayerPrefs.h"
 #include "tests/game/persistence/ProfileFixture.h"
 
@@ -43,17 +44,63 @@ TEST_F(Preferences, AFirstStartTakesTheDefaultsAndMilesOnlyForEnglish) {
         EXPECT_TRUE(Preference::CreateProfile().Clean());
         EXPECT_EQ(Preference::measureUnit, unit) << locale;
         EXPECT_EQ(Preference::carGhost, Preference::CarGhost::Silver);
-        EXPECT_EQ(Preference::control, Preference::Control::Arrows);
+        EXPECT_EQ(Preference::control, Preference::Control::Keyboard) << "no touch screen here";
         EXPECT_EQ(Preference::music, Preference::Music::Enabled);
         EXPECT_EQ(Preference::blur, Preference::Blur::Disabled);
         EXPECT_EQ(Preference::camera, Preference::Camera::Behind);
         EXPECT_EQ(Preference::brakingAssistance, Preference::BrakingAssistance::Disabled);
         EXPECT_FALSE(Preference::fpsLimit);
-        // Only the miles choice is written; every other setting stays an unset cell.
+        // Only the miles choice and the desktop's control scheme are written; every other setting stays an
+        // unset cell.
         const bool english = unit == Preference::MeasureUnit::Mile;
-        EXPECT_EQ(PlayerPrefs::GetInt("iy0"), english ? 1 << static_cast<int>(ByteCell::MeasureUnit) : 0)
+        EXPECT_EQ(PlayerPrefs::GetInt("iy0"), (english ? 1 << static_cast<int>(ByteCell::MeasureUnit) : 0) |
+                                                  1 << static_cast<int>(ByteCell::Control))
             << locale;
     }
+}
+
+TEST_F(Preferences, TheFirstControlSchemeFitsTheMachine) {
+    using C = Preference::Control;
+    struct Case {
+        const char* machine;
+        bool touchScreen, gamepad;
+        C control;
+        bool stored; ///< written at the first start
+    } cases[] = {
+        {"desktop", false, false, C::Keyboard, true},
+        {"desktop with a gamepad", false, true, C::Joystick, true},
+        {"touch screen", true, false, C::Arrows, false}, // the phone default, left unset
+        {"touch screen and a gamepad", true, true, C::Arrows, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        ClearStore();
+        platform::Input::Reset();
+        platform::Input::BeginFrame();
+        if (c.touchScreen) platform::Input::InjectTouch(1, {10, 10}, platform::TouchPhase::Began);
+        if (c.gamepad) platform::Input::InjectGamepadButton(0, 0, false);
+        platform::Input::EndFrame(0.02f);
+        EXPECT_EQ(Preference::DefaultControl(), c.control);
+        ASSERT_TRUE(Preference::CreateProfile().Clean());
+        EXPECT_EQ(Preference::control, c.control);
+        EXPECT_EQ(Storage::IsSet(ByteCell::Control), c.stored);
+        EXPECT_EQ(Preference::IsTouchControl(), c.touchScreen);
+    }
+    // The scheme chosen at the first start stays when a pad is plugged in later.
+    ClearStore();
+    platform::Input::Reset();
+    ASSERT_TRUE(Preference::CreateProfile().Clean());
+    platform::Input::BeginFrame();
+    platform::Input::InjectGamepadButton(0, 0, false);
+    platform::Input::EndFrame(0.02f);
+    ASSERT_TRUE(Preference::Load().Clean());
+    EXPECT_EQ(Preference::control, C::Keyboard);
+    // A profile from before, whose scheme was never set, gets the machine's default rather than a touch
+    // scheme that would lock the menu.
+    ClearStore();
+    ASSERT_TRUE(Preference::Load().Clean());
+    EXPECT_EQ(Preference::control, C::Joystick);
+    platform::Input::Reset();
 }
 
 TEST_F(Preferences, SavedSettingsBeatTheDefaultsOnTheNextStart) {
