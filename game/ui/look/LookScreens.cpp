@@ -142,9 +142,8 @@ Toast& LookScreens::ToastBox(platform::Transform& sheet) {
     TextStyle style = TextStyle::ButtonLabel(toastTextSize);
     style.alignment = platform::TextAnchor::MiddleLeft;
     platform::Text& text =
-        Look::Text(object.transform(), {toastTextLeft, 0, toastMinWidth - toastTextLeft - toastPadding,
-                                        toastHeight},
-                   "", style);
+        Look::Text(object.transform(),
+                   {toastTextLeft, 0, toastMinWidth - toastTextLeft - toastPadding, toastHeight}, "", style);
     Toast& toast = object.AddComponent<Toast>();
     toast.canvasGroup = &group;
     toast.text = &text;

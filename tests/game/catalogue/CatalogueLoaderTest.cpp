@@ -1,7 +1,7 @@
 // The catalogue loader: the shipped content loads and keeps its rules; broken content names file and field.
-#include "game/car/Motor.h"
 #include "game/catalogue/CatalogueLoader.h"
 
+#include "game/car/Motor.h"
 #include "game/catalogue/RequirementLevelAssigner.h"
 #include "game/core/Engine.h"
 

@@ -100,8 +100,8 @@ TEST_F(SandboxLayoutTest, ToastsSizeToTheirTextCentredAndShowTheirKind) {
         SCOPED_TRACE(c.message);
         Toast::Show(c.message, c.kind);
         Frames(20); // the slide-in has ended
-        const LookRect box = Look::RectOnSheet(static_cast<const platform::RectTransform&>(toast->transform()),
-                                               sheet);
+        const LookRect box =
+            Look::RectOnSheet(static_cast<const platform::RectTransform&>(toast->transform()), sheet);
         const float textWidth = toast->text->preferredWidth();
         EXPECT_NEAR(box.w, std::max(600.0f, 100 + textWidth + 40), 0.5f);
         EXPECT_LE(box.w, 1920 - 80 + 0.5f);

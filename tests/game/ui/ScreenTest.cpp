@@ -6,9 +6,9 @@
 #include "game/util/ScreenUtils.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include <cmath>
-#include "tests/game/ui/UiFixture.h"
 
 namespace uitest {
 namespace {
