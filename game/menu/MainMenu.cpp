@@ -18,6 +18,7 @@ namespace MainMenu {
 void MainMenu::Start() {
     if (Scene::IsFirstScene()) {
         platform::Instantiate(AppController::Template());
+        TellProfileRepairs(AppController::ProfileLoadReport());
         // Keys and the gamepad do not move through the menu while a touch scheme is selected.
         if (Preference::IsTouchControl()) InputUI::EventController::Lock();
         if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
@@ -27,6 +28,19 @@ void MainMenu::Start() {
     }
     UpdateDailyRewards();
     platform::Time::targetFrameRate = menuFrameRate;
+}
+
+void MainMenu::TellProfileRepairs(const LoadReport& report) {
+    if (!report.SetAside()) return;
+    bool replaced = false;
+    for (const LoadReport::Entry& entry : report.unreadable)
+        replaced = replaced || !entry.backupKey.empty();
+    AppController::Notify(replaced
+                              ? "Part of your profile could not be read and was started again; the old "
+                                "copy was kept"
+                              : "Part of your profile was damaged and has been repaired; the old copy was "
+                                "kept",
+                          replaced ? Toast::Kind::Error : Toast::Kind::Information);
 }
 
 void MainMenu::UpdateDailyRewards() {

@@ -4,7 +4,6 @@
 
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/Parser.h"
-#include "game/persistence/RecordError.h"
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/IntUtils.h"
@@ -49,10 +48,18 @@ void Preference::Record::ToText(DataWriter& writer) const {
 }
 
 void Preference::Record::LoadFromText(Parser& parser) {
+    repairs.clear();
     while (!parser.IsEnd()) {
         std::string name = parser.GetWord();
+        if (parser.IsEnd()) {
+            repairs.push_back("the car \"" + name + "\" at the end had no value and was left out");
+            return;
+        }
         const auto value = static_cast<std::int16_t>(parser.Int());
-        if (index.contains(name)) throw RecordError("the car \"" + name + "\" is listed twice");
+        if (index.contains(name)) {
+            repairs.push_back("the car \"" + name + "\" was listed twice; its first value was kept");
+            continue;
+        }
         index.emplace(name, carCustomisations.size());
         carCustomisations.emplace_back(std::move(name), value);
     }

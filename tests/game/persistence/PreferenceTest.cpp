@@ -164,31 +164,38 @@ TEST_F(Preferences, CarChoicesAreColourAndSkinHalvesOfOneSixteenBitValue) {
     EXPECT_EQ(Preference::GetCarColor("Brute"), 7);
 }
 
-TEST_F(Preferences, AnUnreadableCarRecordIsKeptAsideAndTheSettingsStillLoad) {
+TEST_F(Preferences, AMendedCarRecordKeepsItsCarsAndTheOriginalIsKeptAside) {
     Preference::Save(Preference::Music::Disabled);
-    const std::pair<const char*, const char*> broken[] = {
-        {"Comet 259 Brute", "a number missing at the end"},
-        {"Comet 1 Comet 2 ", "a duplicate car key"},
+    const struct {
+        const char* text;
+        const char* what;
+        const char* kept; ///< the cell after the load
+    } cases[] = {
+        {"Comet 259 Brute", "a number missing at the end", "Comet 259 "},
+        {"Comet 259 Comet 2 ", "a duplicate car key: the first value stays", "Comet 259 "},
     };
     std::vector<std::string> backups;
-    for (const auto& [text, what] : broken) {
-        Storage::Set(StringCell::CarCustomisation, text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Storage::Set(StringCell::CarCustomisation, c.text);
         const LoadReport report = Preference::Load();
-        ASSERT_EQ(report.unreadable.size(), 1u) << what;
-        const auto& entry = report.unreadable[0];
+        ASSERT_EQ(report.salvaged.size(), 1u);
+        EXPECT_TRUE(report.unreadable.empty());
+        const auto& entry = report.salvaged[0];
         EXPECT_EQ(entry.cellKey, "s1");
         EXPECT_TRUE(entry.backupKey.starts_with("s1.unreadable.")) << entry.backupKey;
-        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), text) << what;
-        EXPECT_EQ(Storage::Get(StringCell::CarCustomisation), "") << "the fresh record replaced it";
-        EXPECT_EQ(Preference::GetCarSkin("Comet"), 0);
+        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), c.text);
+        EXPECT_EQ(Storage::Get(StringCell::CarCustomisation), c.kept);
+        EXPECT_EQ(Preference::GetCarSkin("Comet"), 1) << "the car's choice survives";
+        EXPECT_EQ(Preference::GetCarColor("Comet"), 3);
         EXPECT_EQ(Preference::music, Preference::Music::Disabled) << "the settings load all the same";
         EXPECT_EQ(LogLinesWith(entry.backupKey), 1) << "reported once";
         backups.push_back(entry.backupKey);
     }
     EXPECT_NE(backups[0], backups[1]) << "a second backup on the same day never overwrites the first";
-    EXPECT_EQ(PlayerPrefs::GetString(backups[0]), broken[0].first);
+    EXPECT_EQ(PlayerPrefs::GetString(backups[0]), cases[0].text);
 
     const std::size_t keys = PlayerPrefs::All().size();
-    EXPECT_TRUE(Preference::Load().Clean()) << "the next start reads the fresh record";
+    EXPECT_TRUE(Preference::Load().Clean()) << "the next start reads the rewritten record";
     EXPECT_EQ(PlayerPrefs::All().size(), keys);
 }
