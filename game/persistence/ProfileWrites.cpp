@@ -50,9 +50,9 @@ void Keep(std::string_view key, const StoredValue& value) {
 }
 
 void Report(const StoreError& error) {
-    platform::Log::Error("profile: " + std::string(error.what()) + "; the value is kept and written later");
-    if (reported) return;
+    if (reported) return; // once per run of failures, in the log as on the screen
     reported = true;
+    platform::Log::Error("profile: " + std::string(error.what()) + "; values are kept and written later");
     const std::string message = ProfileWrites::FailureMessage(error);
     if (ProfileWrites::onFailure) ProfileWrites::onFailure(message);
 }
