@@ -107,6 +107,8 @@ BENCHMARK(ServerLoad)
     ->ArgNames({"requests", "threads", "post_pct"})
     ->Args({3000, 4, 50})
     ->Args({3000, 4, 0})
+    ->Args({10000, 4, 100})
+    ->Args({10000, 32, 100})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

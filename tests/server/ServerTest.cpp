@@ -2,6 +2,7 @@
 #include "platform/os/Digest.h"
 #include "tests/server/ServerProcess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,10 +43,24 @@ class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(dir.Path("key"), clientKey + "\n");
+        WriteMaps(dir.Path("maps.json"), 2000); // no score under 1000 ms
         ASSERT_TRUE(StartServer()) << server.FirstLine();
     }
     bool StartServer() {
-        return server.Start({"--port", "0", "--db", dir.Path("zarn.sqlite"), "--key-file", dir.Path("key")});
+        return server.Start({"--port", "0", "--db", dir.Path("zarn.sqlite"), "--key-file", dir.Path("key"),
+                             "--maps", dir.Path("maps.json"), "--mail-spool", dir.Path("mail")});
+    }
+    /// The mails in the spool, oldest first.
+    std::vector<std::string> Mails() {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(dir.Path("mail")))
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path("mail")))
+                if (entry.path().extension() == ".eml") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> mails;
+        for (const auto& f : files)
+            mails.push_back(ReadFile(f.string()));
+        return mails;
     }
 
     std::string Account(const Fields& fields, const std::string& action) {
@@ -92,20 +107,53 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     EXPECT_EQ(SignIn("O'Brien@Example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
     EXPECT_EQ(SignIn("o'brien@example.com", "Secret"), "\nIncorrect email or password");
     EXPECT_EQ(SignIn("nobody@example.com", "secret"), "\nIncorrect email or password");
-    EXPECT_EQ(SignUp("O'BRIEN@example.com", "Other"), "\nAn account with this email already exists");
+    EXPECT_EQ(SignUp("O'BRIEN@example.com", "Other"),
+              "\nThis email cannot be used for a new account: if it is yours, sign in or reset the password");
     EXPECT_EQ(SignUp("other@example.com", "robert'); drop table accounts;--"),
               "\nThis nick is already taken");
     EXPECT_EQ(SignUp("second@example.com", "Second"), "2");
 
+    // A reset changes nothing at once: the same reply whether or not the e-mail and birth date match,
+    // and a mail with a link only to the account's own address.
     Fields reset{{"Manto_Account::email", "o'brien@example.com"},
                  {"Manto_Account::passwd", "n3w pass"},
                  {"Manto_Account::birth_date", "2000-01-01"}};
-    EXPECT_EQ(Account(reset, "resetPassword"), "\nNo account matches this email and birth date");
-    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    const std::string checkMail = Account(reset, "resetPassword");
+    EXPECT_TRUE(checkMail.starts_with("Check your mail")) << checkMail;
+    reset[0].second = "nobody@example.com";
+    EXPECT_EQ(Account(reset, "resetPassword"), checkMail);
+    EXPECT_TRUE(Mails().empty());
+    reset[0].second = "o'brien@example.com";
     reset[2].second = "1999-12-31";
-    EXPECT_FALSE(Account(reset, "resetPassword").starts_with("\n"));
+    EXPECT_EQ(Account(reset, "resetPassword"), checkMail);
+    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].find("To: <o'brien@example.com>"), std::string::npos) << mails[0];
+    const auto at = mails[0].find("/MantoAccount.php?reset=");
+    ASSERT_NE(at, std::string::npos) << mails[0];
+    const std::string link =
+        mails[0].substr(mails[0].rfind("http://", at), at - mails[0].rfind("http://", at)) +
+        mails[0].substr(at, 24 + 64);
+    const std::string token = link.substr(link.size() - 64);
+    const std::string page = "/MantoAccount.php?reset=" + token;
+    EXPECT_EQ(link, "http://127.0.0.1:" + std::to_string(server.Port()) + page);
+
+    // The link's page asks for the new password again; only the one typed in the game sets it, once.
+    const std::string opened =
+        Exchange(server.Port(), "GET " + page + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(StatusOf(opened), 200);
+    EXPECT_NE(opened.find("name=\"reset\" value=\"" + token + "\""), std::string::npos) << opened;
+    auto confirm = [&](const std::string& password) {
+        return Exchange(server.Port(),
+                        FormRequest("/MantoAccount.php", {{"reset", token}, {"password", password}}));
+    };
+    EXPECT_NE(confirm("chosen by someone else").find("not the new password"), std::string::npos);
+    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    EXPECT_NE(confirm("n3w pass").find("Your new password is set"), std::string::npos);
     EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "\nIncorrect email or password");
     EXPECT_EQ(SignIn("o'brien@example.com", "n3w pass"), "Robert'); DROP TABLE accounts;--\t1");
+    EXPECT_EQ(StatusOf(confirm("n3w pass")), 404) << "a link works once";
 
     // Passwords are kept as argon2id strings only, never as the typed text.
     const int status = server.Kill(15);
@@ -139,7 +187,7 @@ TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
     EXPECT_EQ(Get(9), table);
     EXPECT_EQ(Get(9, "5"), table) << "the reader's id does not change the table";
     EXPECT_EQ(Get(10), "") << "another section has its own, empty table";
-    EXPECT_EQ(Set("1", 72, 1, true), "1\t1\tP1\n");
+    EXPECT_EQ(Set("1", 72, 1000, true), "1\t1000\tP1\n");
 }
 
 TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
@@ -159,7 +207,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     auto scoreWith = [&](const std::string& name, const std::string& value) {
         Fields f = WithHeader({{"Zarn_MOB_Score::user_id", "1"},
                                {"Zarn_MOB_Score::map_id", "3"},
-                               {"Zarn_MOB_Score::value", "10"}},
+                               {"Zarn_MOB_Score::value", "1500"}},
                               "setHighscore");
         for (auto& [k, v] : f)
             if (k == name) v = value;
@@ -235,7 +283,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
         {"map id 0", "/Zarn.php", scoreWith("Zarn_MOB_Score::map_id", "0"), "Unknown map"},
         {"map id 73", "/Zarn.php", scoreWith("Zarn_MOB_Score::map_id", "73"), "Unknown map"},
         {"nobody signed in", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "-1"), "Sign in"},
-        {"unknown player", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "999"), "Unknown account"},
+        {"unknown player", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "999"), "Sign in again"},
         {"SQL in user id", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "1 OR 1=1"),
          "not a decimal integer"},
         {"get is 2", "/Zarn.php",
