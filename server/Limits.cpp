@@ -21,7 +21,8 @@ void Backoff::Failed(const std::string& key, LimitClock::time_point now) {
     if (e.failures > 0 && now - e.last > rule.forgetAfter) e = Entry{};
     e.last = now;
     ++e.failures;
-    int over = e.failures - rule.freeFailures;
+    // The last free failure already makes the next attempt wait.
+    int over = e.failures - rule.freeFailures + 1;
     if (over > 0) {
         auto wait = rule.firstWait * (std::int64_t{1} << std::min(over - 1, 20));
         e.blockedUntil = now + std::min<std::chrono::seconds>(wait, rule.longestWait);

@@ -13,8 +13,8 @@ namespace server {
 
 using LimitClock = std::chrono::steady_clock;
 
-/// Failed attempts with back-off: a key has `freeFailures` failures before it must wait; each further
-/// failure doubles the wait, from `firstWait` up to `longestWait`. A key quiet for `forgetAfter`, or
+/// Failed attempts with back-off: a key has `freeFailures` failures before it must wait; each failure
+/// from then on doubles the wait, from `firstWait` up to `longestWait`. A key quiet for `forgetAfter`, or
 /// cleared by a success, starts again.
 class Backoff {
 public:

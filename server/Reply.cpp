@@ -35,7 +35,10 @@ HttpReply MarkedError(std::string_view message) {
 }
 
 HttpReply Unavailable(int retryAfterSeconds) {
-    HttpReply reply{503, "The service is busy, try again later\n", "text/plain; charset=utf-8"};
+    HttpReply reply;
+    reply.status = 503;
+    reply.body = "The service is busy, try again later\n";
+    reply.contentType = "text/plain; charset=utf-8";
     reply.retryAfterSeconds = retryAfterSeconds;
     return reply;
 }
