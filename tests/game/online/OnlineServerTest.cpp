@@ -42,7 +42,9 @@ protected:
         Account::ServerHelper::SignUp(MakeRequest(outcome), data);
         EXPECT_TRUE(RunUntil([&] { return outcome.Ended(); }));
         EXPECT_EQ(outcome.calls, Calls{"complete"}) << outcome.text;
-        return Common::Server::Web::Response(outcome.text).Int();
+        const auto id = Common::Server::Web::Response(outcome.text).Int();
+        EXPECT_TRUE(id.has_value()) << outcome.text;
+        return id.value_or(-1);
     }
 
     Outcome SignIn(const std::string& email, const std::string& password) {
@@ -354,6 +356,30 @@ TEST_F(OnlineServerTest, AServerThatNeverAnswersTimesOut) {
     RunUntil([&] { return web->OpenConnections() == 0; }, 1.0);
     EXPECT_EQ(web->OpenConnections(), 0u);
     EXPECT_EQ(WebServer::connectionTimeout, 12.0f);
+}
+
+TEST_F(OnlineServerTest, TheTimeOutCountsRealTimeAlsoInAHeadlessRun) {
+    // Headless frames follow a virtual clock and run as fast as they can: far more than the limit of
+    // virtual time passes before the limit of real time does.
+    platform::MainLoop::clock = platform::MainLoop::Clock::Virtual;
+    SilentServer silent;
+    UseAddress(silent.Address());
+    web->timeoutSeconds = 0.5f;
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    ServerHelper::GetHighscore(MakeRequest(outcome), 1);
+    ASSERT_TRUE(RunUntil([&] { return outcome.Ended(); }, 5.0));
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_EQ(outcome.calls, (Calls{"fail", "abort"}));
+    EXPECT_EQ(display->calls, (Calls{"close", "error:Connection Timeout"}));
+}
+
+TEST_F(OnlineServerTest, ARequestOnAnInactiveWebComponentFailsAtOnce) {
+    web->gameObject().SetActive(false);
+    Outcome outcome;
+    ServerHelper::GetHighscore(MakeRequest(outcome), 1);
+    EXPECT_EQ(outcome.calls, (Calls{"fail", "abort"})) << "its routine cannot run, so it ends here";
+    EXPECT_EQ(web->OpenConnections(), 0u);
 }
 
 TEST_F(OnlineServerTest, WithoutNetworkNothingIsSent) {
