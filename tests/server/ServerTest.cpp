@@ -1,5 +1,6 @@
 // zarn-server as the game meets it: the real program on a free port, forms posted over loopback.
 #include "platform/os/Digest.h"
+#include "tests/server/Postgres.h"
 #include "tests/server/ServerProcess.h"
 
 #include <algorithm>
@@ -39,16 +40,25 @@ Fields WithHeader(Fields fields, const std::string& action) {
     return fields;
 }
 
-class ServerTest : public ::testing::Test {
+// Every case runs on both stores: a SQLite file, and a fresh database of a real PostgreSQL server.
+class ServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
+        if (Postgres()) {
+            std::string why;
+            postgres = SharedPostgres(why);
+            if (!postgres) GTEST_SKIP() << "PostgreSQL cannot run here: " << why;
+            db = postgres->CreateDatabase();
+        } else {
+            db = dir.Path("zarn.sqlite");
+        }
         WriteFile(dir.Path("key"), clientKey + "\n");
         WriteMaps(dir.Path("maps.json"), 2000); // no score under 1000 ms
         ASSERT_TRUE(StartServer()) << server.FirstLine();
     }
     bool StartServer() {
-        return server.Start({"--port", "0", "--db", dir.Path("zarn.sqlite"), "--key-file", dir.Path("key"),
-                             "--maps", dir.Path("maps.json"), "--mail-spool", dir.Path("mail")});
+        return server.Start({"--port", "0", "--db", db, "--key-file", dir.Path("key"), "--maps",
+                             dir.Path("maps.json"), "--mail-spool", dir.Path("mail")});
     }
     /// The mails in the spool, oldest first.
     std::vector<std::string> Mails() {
@@ -96,11 +106,18 @@ protected:
                      "getHighscore");
     }
 
+    bool Postgres() const { return GetParam() == "postgresql"; }
+
     TempDir dir;
+    std::string db;
+    PostgresInstance* postgres = nullptr;
     ServerProcess server;
 };
 
-TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ServerTest, AccountsSignUpSignInAndReset) {
     const std::string id = SignUp("o'brien@example.com", "Robert'); DROP TABLE accounts;--");
     ASSERT_EQ(id, "1");
     // The e-mail matches without letter case; the nick comes back as typed, SQL and all.
@@ -158,6 +175,13 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     // Passwords are kept as argon2id strings only, never as the typed text.
     const int status = server.Kill(15);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server in order";
+    if (Postgres()) {
+        const std::string stored =
+            postgres->Query(db.substr(14, db.find('?') - 14), "SELECT passwd FROM accounts");
+        EXPECT_TRUE(stored.starts_with("$argon2id$")) << stored;
+        EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
+        return;
+    }
     std::string stored = ReadFile(dir.Path("zarn.sqlite")) + ReadFile(dir.Path("zarn.sqlite-wal"));
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
@@ -170,7 +194,7 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     }
 }
 
-TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
+TEST_P(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
     for (int i = 1; i <= 12; ++i)
         ASSERT_EQ(SignUp("p" + std::to_string(i) + "@x.io", "P" + std::to_string(i)), std::to_string(i));
     // Players 1..12 post 12000 down to 1000 (player 12 is the best) on section 9.
@@ -190,7 +214,7 @@ TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
     EXPECT_EQ(Set("1", 72, 1000, true), "1\t1000\tP1\n");
 }
 
-TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
+TEST_P(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     ASSERT_EQ(SignUp("real@x.io", "Real"), "1");
     ASSERT_EQ(Set("1", 3, 5000, false), "OK");
     const std::string big(1 << 20, 'a');
@@ -320,7 +344,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     EXPECT_EQ(Get(73), "\nUnknown map");
 }
 
-TEST_F(ServerTest, ACommittedScoreSurvivesSigkill) {
+TEST_P(ServerTest, ACommittedScoreSurvivesSigkill) {
     ASSERT_EQ(SignUp("k@x.io", "Killed"), "1");
     ASSERT_EQ(Set("1", 40, 31337, false), "OK");
     int status = server.Kill(9);
