@@ -1,6 +1,7 @@
 // SqliteStore: the store in one SQLite file (WAL, synchronous=FULL), for a service on one machine.
 #include "server/ServerStore.h"
 
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -103,6 +104,21 @@ private:
             return platform::Error{std::string("cannot ") + what + ": " + LastError()};
         return {};
     }
+
+    // Score posts that arrive while another commit is on its way wait for it and then go to the disk
+    // together, in one transaction: one sync for many posts, each answered only once it is stored.
+    struct PendingScore {
+        int userId, mapId, value;
+        std::int64_t posted;
+        bool done = false;
+        platform::Status status;
+    };
+    platform::Status WriteScores(const std::vector<PendingScore*>& scores);
+
+    std::mutex batchMutex;
+    std::condition_variable batchDone;
+    std::vector<PendingScore*> batch;
+    bool writing = false;
 
     std::mutex mutex;
     sqlite3* db = nullptr;
@@ -285,12 +301,45 @@ platform::Result<bool> SqliteStore::ApplyReset(const std::string& tokenDigest, s
 }
 
 platform::Status SqliteStore::KeepBest(int userId, int mapId, int value) {
+    PendingScore mine{userId, mapId, value, PostTime(), false, {}};
+    std::unique_lock lock(batchMutex);
+    batch.push_back(&mine);
+    while (!mine.done) {
+        if (writing) {
+            batchDone.wait(lock);
+            continue;
+        }
+        // This thread writes what has gathered, its own post among it.
+        writing = true;
+        std::vector<PendingScore*> taken;
+        taken.swap(batch);
+        lock.unlock();
+        platform::Status written = WriteScores(taken);
+        lock.lock();
+        for (PendingScore* p : taken) {
+            p->status = written;
+            p->done = true;
+        }
+        writing = false;
+        batchDone.notify_all();
+    }
+    return mine.status;
+}
+
+platform::Status SqliteStore::WriteScores(const std::vector<PendingScore*>& scores) {
     std::lock_guard lock(mutex);
-    sqlite3_bind_int(upsertScore, 1, userId);
-    sqlite3_bind_int(upsertScore, 2, mapId);
-    sqlite3_bind_int(upsertScore, 3, value);
-    sqlite3_bind_int64(upsertScore, 4, PostTime());
-    return Step(upsertScore, "store the score");
+    if (auto s = Step(begin, "start a transaction"); !s) return s;
+    for (const PendingScore* p : scores) {
+        sqlite3_bind_int(upsertScore, 1, p->userId);
+        sqlite3_bind_int(upsertScore, 2, p->mapId);
+        sqlite3_bind_int(upsertScore, 3, p->value);
+        sqlite3_bind_int64(upsertScore, 4, p->posted);
+        if (auto s = Step(upsertScore, "store the score"); !s) {
+            (void)Step(rollback, "roll back");
+            return s;
+        }
+    }
+    return Step(commit, "commit the scores");
 }
 
 platform::Result<std::vector<ScoreRow>> SqliteStore::Table(int mapId, int limit) {

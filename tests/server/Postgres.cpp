@@ -91,7 +91,7 @@ bool PostgresInstance::Start(const std::string& folder, std::string& why) {
         return false;
     }
     pid = Launch({bin + "/postgres", "-D", data, "-k", socketDir, "-c", "listen_addresses=", "-c",
-                  "max_connections=100", "-c", "fsync=off"},
+                  "max_connections=100", "-c", durable ? "fsync=on" : "fsync=off"},
                  uid, gid, log);
     for (int i = 0; i < 300; ++i) {
         if (PQping(Address().c_str()) == PQPING_OK) return true;
@@ -127,7 +127,7 @@ std::string PostgresInstance::Query(const std::string& name, const std::string& 
     return out;
 }
 
-PostgresInstance* SharedPostgres(std::string& why) {
+PostgresInstance* SharedPostgres(std::string& why, bool durable) {
     struct Shared {
         std::string folder;
         std::unique_ptr<PostgresInstance> instance;
@@ -139,10 +139,11 @@ PostgresInstance* SharedPostgres(std::string& why) {
     };
     static Shared shared;
     static std::once_flag started;
-    std::call_once(started, [] {
+    std::call_once(started, [durable] {
         char pattern[] = "/tmp/zarn-postgres-XXXXXX";
         shared.folder = mkdtemp(pattern);
         shared.instance = std::make_unique<PostgresInstance>();
+        shared.instance->durable = durable;
         if (!shared.instance->Start(shared.folder, shared.why)) shared.instance.reset();
     });
     why = shared.why;

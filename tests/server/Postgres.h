@@ -13,6 +13,8 @@ public:
     /// Makes a cluster in `folder` and starts its server, as the user nobody when the test runs as root
     /// (PostgreSQL refuses to run as root); false, with the reason in `why`, when it cannot.
     bool Start(const std::string& folder, std::string& why);
+    /// Whether commits wait for the disk (off by default: tests need no durability, benches do).
+    bool durable = false;
     /// The zarn-server --db address of database `name` (the cluster's "postgres" database by default).
     std::string Address(const std::string& name = "postgres") const;
     /// A fresh empty database; its address.
@@ -26,8 +28,8 @@ private:
     int databases = 0;
 };
 
-/// The one instance of this test program, started at its first use; nullptr with `why` when PostgreSQL
-/// cannot run here.
-PostgresInstance* SharedPostgres(std::string& why);
+/// The one instance of this program, started at its first use (`durable` as then given); nullptr with
+/// `why` when PostgreSQL cannot run here.
+PostgresInstance* SharedPostgres(std::string& why, bool durable = false);
 
 } // namespace servertest

@@ -1,9 +1,9 @@
-// Two zarn-server processes on one PostgreSQL database, as two machines behind one address would be:
-// a sign-in on one lets the player post through the other, and concurrent posts keep one best score per
-// player and section.
-#include "tests/server/Postgres.h"
-
+// Two zarn-server processes on one database, as two machines behind one address would be (on one
+// PostgreSQL database; on one SQLite file they would be two processes of one machine): a sign-in on one
+// lets the player post through the other, and concurrent posts keep one best score per player and
+// section.
 #include "platform/os/Digest.h"
+#include "tests/server/Postgres.h"
 #include "tests/server/ServerProcess.h"
 
 #include <array>
@@ -30,12 +30,20 @@ Fields WithHeader(Fields fields, const std::string& action) {
     return fields;
 }
 
-TEST(PostgresStore, TwoServersOnOneDatabaseKeepOneBestScorePerPlayerAndSection) {
-    std::string why;
-    PostgresInstance* postgres = SharedPostgres(why);
-    if (!postgres) GTEST_SKIP() << "PostgreSQL cannot run here: " << why;
-    const std::string db = postgres->CreateDatabase();
+class SharedStore : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharedStore, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SharedStore, TwoServersOnOneDatabaseKeepOneBestScorePerPlayerAndSection) {
     TempDir dir;
+    std::string why, db = dir.Path("zarn.sqlite");
+    PostgresInstance* postgres = nullptr;
+    if (GetParam() == "postgresql") {
+        postgres = SharedPostgres(why);
+        if (!postgres) GTEST_SKIP() << "PostgreSQL cannot run here: " << why;
+        db = postgres->CreateDatabase();
+    }
     std::ofstream(dir.Path("key")) << clientKey;
     WriteMaps(dir.Path("maps.json"), 2000);
     std::array<ServerProcess, 2> servers;
@@ -107,8 +115,10 @@ TEST(PostgresStore, TwoServersOnOneDatabaseKeepOneBestScorePerPlayerAndSection) 
                 table)
                 << "map " << map;
     }
-    EXPECT_EQ(postgres->Query(db.substr(14, db.find('?') - 14), "SELECT count(*) FROM scores"),
-              std::to_string(players * 2) + "\n");
+    if (postgres) {
+        EXPECT_EQ(postgres->Query(db.substr(14, db.find('?') - 14), "SELECT count(*) FROM scores"),
+                  std::to_string(players * 2) + "\n");
+    }
 }
 
 } // namespace
