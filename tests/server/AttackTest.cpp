@@ -375,6 +375,14 @@ TEST_F(AttackTest, ScoresArePlausibleAndOnlyFromWhereTheirPlayerSignedIn) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Between(Score(c.user, c.value, c.source)), c.reply) << c.what;
+    // A forwarded address counts only from a trusted proxy (none here): naming the victim's address
+    // in X-Forwarded-For does not make a post come from there.
+    std::string forged = FormRequest("/Zarn.php", WithHeader({{"Zarn_MOB_Score::user_id", "1"},
+                                                              {"Zarn_MOB_Score::map_id", "7"},
+                                                              {"Zarn_MOB_Score::value", "1300"}},
+                                                             "setHighscore"));
+    forged.insert(forged.find("\r\n") + 2, "X-Forwarded-For: 127.0.0.1\r\n");
+    EXPECT_EQ(Between(Exchange(server.Port(), forged, "127.0.60.2")), "\nSign in again to post a score");
     // Signed in from there, the player may post from there.
     ASSERT_EQ(Between(SignIn("victim@x.io", "secret", "127.0.60.1")), "Victim\t1");
     EXPECT_EQ(Between(Score("1", 1100, "127.0.60.1")), "OK");

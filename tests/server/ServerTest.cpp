@@ -404,7 +404,8 @@ TEST(ServerCommandLine, RefusesToStartWithoutWhatItNeeds) {
     }
     RunResult help = RunToEnd({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--key-file"), std::string::npos);
+    for (const char* topic : {"--key-file", "postgresql://", "--trusted-proxy", "TLS-terminating proxy"})
+        EXPECT_NE(help.output.find(topic), std::string::npos) << topic;
 }
 
 TEST(ServerTls, ServesThePagesOverHttpsWithTheGivenCertificate) {
