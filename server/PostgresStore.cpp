@@ -69,7 +69,8 @@ const Statement statements[] = {
                     "lower(email) = lower($1) OR lower(nick) = lower($2) OR nick_key = $3"},
     {"select_by_email",
      "SELECT id, email, nick, nick_key, passwd, birth_date FROM accounts WHERE lower(email) = lower($1)"},
-    {"record_sign_in", "WITH login AS (UPDATE accounts SET last_login = $3 WHERE id = $1) "
+    {"record_sign_in", "WITH login AS (UPDATE accounts SET last_login = $3 WHERE id = $1), "
+                       "old AS (DELETE FROM sign_ins WHERE user_id = $1 AND address <> $2 AND expires <= $3) "
                        "INSERT INTO sign_ins (user_id, address, expires) VALUES ($1, $2, $4) "
                        "ON CONFLICT (user_id, address) DO UPDATE SET expires = excluded.expires"},
     {"select_sign_in", "SELECT 1 FROM sign_ins WHERE user_id = $1 AND address = $2 AND expires > $3"},

@@ -126,6 +126,7 @@ private:
     sqlite3_stmt* selectByEmail = nullptr;
     sqlite3_stmt* updateLogin = nullptr;
     sqlite3_stmt* upsertSignIn = nullptr;
+    sqlite3_stmt* dropExpiredSignIns = nullptr;
     sqlite3_stmt* selectSignIn = nullptr;
     sqlite3_stmt* insertReset = nullptr;
     sqlite3_stmt* selectReset = nullptr;
@@ -152,6 +153,7 @@ platform::Status SqliteStore::Prepare() {
         {&updateLogin, "UPDATE accounts SET last_login = ?2 WHERE id = ?1"},
         {&upsertSignIn, "INSERT INTO sign_ins (user_id, address, expires) VALUES (?1, ?2, ?3) "
                         "ON CONFLICT (user_id, address) DO UPDATE SET expires = excluded.expires"},
+        {&dropExpiredSignIns, "DELETE FROM sign_ins WHERE user_id = ?1 AND expires <= ?2"},
         {&selectSignIn, "SELECT 1 FROM sign_ins WHERE user_id = ?1 AND address = ?2 AND expires > ?3"},
         {&insertReset, "INSERT INTO resets (token_digest, user_id, passwd, expires) VALUES (?1, ?2, ?3, ?4)"},
         {&selectReset, "SELECT user_id, passwd FROM resets WHERE token_digest = ?1 AND expires > ?2"},
@@ -224,6 +226,10 @@ platform::Status SqliteStore::RecordSignIn(int id, const std::string& address, s
     BindText(upsertSignIn, 2, address);
     sqlite3_bind_int64(upsertSignIn, 3, expires);
     auto signIn = login ? Step(upsertSignIn, "store the sign-in") : login;
+    // The player's sign-ins from addresses it has left behind go when it signs in again.
+    sqlite3_bind_int(dropExpiredSignIns, 1, id);
+    sqlite3_bind_int64(dropExpiredSignIns, 2, now);
+    if (signIn) signIn = Step(dropExpiredSignIns, "drop old sign-ins");
     if (!signIn) {
         (void)Step(rollback, "roll back");
         return signIn;
