@@ -94,9 +94,9 @@ public:
 
 private:
     std::vector<sqlite3_stmt*> statements() const {
-        return {insertAccount, selectByEmail, updateLogin,    upsertSignIn, selectSignIn,
-                insertReset,   selectReset,   updatePassword, deleteResets, deleteSignIns,
-                upsertScore,   selectTable,   begin,          commit,       rollback};
+        return {insertAccount, selectByEmail, updateLogin,    upsertSignIn, dropExpiredSignIns, selectSignIn,
+                insertReset,   selectReset,   updatePassword, deleteResets, deleteSignIns,      upsertScore,
+                selectTable,   begin,         commit,         rollback};
     }
     platform::Status Step(sqlite3_stmt* statement, const char* what) {
         StatementScope scope{statement};
