@@ -4,13 +4,20 @@
 #include "tests/server/ServerProcess.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace servertest;
 
@@ -406,6 +413,107 @@ TEST(ServerCommandLine, RefusesToStartWithoutWhatItNeeds) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* topic : {"--key-file", "postgresql://", "--trusted-proxy", "TLS-terminating proxy"})
         EXPECT_NE(help.output.find(topic), std::string::npos) << topic;
+}
+
+// A mail relay on loopback that accepts one mail and keeps what it was told.
+class FakeRelay {
+public:
+    FakeRelay() {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+        listen(listener, 4);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { Serve(); });
+    }
+    ~FakeRelay() {
+        shutdown(listener, SHUT_RDWR);
+        close(listener);
+        thread.join();
+    }
+    int port = 0;
+    std::string conversation; ///< everything the client sent, once the mail is in
+
+private:
+    void Serve() {
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) return;
+        int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        auto say = [&](const char* line) { send(c, line, std::strlen(line), MSG_NOSIGNAL); };
+        say("220 relay.test ESMTP\r\n");
+        std::string heard;
+        bool inData = false;
+        char buffer[4096];
+        for (;;) {
+            pollfd q{c, POLLIN, 0};
+            if (poll(&q, 1, 20000) <= 0) break;
+            ssize_t n = recv(c, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            heard.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = heard.find("\r\n")) != std::string::npos;) {
+                std::string line = heard.substr(0, end);
+                conversation += line + "\n";
+                heard.erase(0, end + 2);
+                if (inData) {
+                    if (line == ".") {
+                        inData = false;
+                        say("250 queued\r\n");
+                    }
+                } else if (line.rfind("EHLO", 0) == 0) {
+                    say("250-relay.test\r\n250 8BITMIME\r\n");
+                } else if (line == "DATA") {
+                    inData = true;
+                    say("354 go on\r\n");
+                } else if (line == "QUIT") {
+                    say("221 bye\r\n");
+                    close(c);
+                    return;
+                } else {
+                    say("250 OK\r\n");
+                }
+            }
+        }
+        close(c);
+    }
+
+    int listener = -1;
+    std::thread thread;
+};
+
+TEST(ServerMail, AResetLinkGoesOutThroughTheConfiguredRelay) {
+    TempDir dir;
+    FakeRelay relay;
+    WriteMaps(dir.Path("maps.json"), 2000);
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--db", dir.Path("db.sqlite"), "--maps", dir.Path("maps.json"),
+                              "--smtp-url", "smtp://127.0.0.1:" + std::to_string(relay.port), "--mail-from",
+                              "zarn@relay.test", "--public-url", "https://zarn.example/Develop"},
+                             {{"ZARN_CLIENT_KEY", clientKey}}));
+    ASSERT_EQ(
+        Between(server.Post("/MantoAccount.php", WithHeader({{"Manto_Account::email", "me@x.io"},
+                                                             {"Manto_Account::nick", "Me"},
+                                                             {"Manto_Account::passwd", "old"},
+                                                             {"Manto_Account::birth_date", "1990-01-01"}},
+                                                            "signUp"))),
+        "1");
+    const std::string reply =
+        Between(server.Post("/MantoAccount.php", WithHeader({{"Manto_Account::email", "me@x.io"},
+                                                             {"Manto_Account::passwd", "new"},
+                                                             {"Manto_Account::birth_date", "1990-01-01"}},
+                                                            "resetPassword")));
+    EXPECT_TRUE(reply.starts_with("Check your mail")) << reply;
+    server.Kill(15); // a clean stop sends what is queued
+    EXPECT_NE(relay.conversation.find("MAIL FROM:<zarn@relay.test>"), std::string::npos)
+        << relay.conversation;
+    EXPECT_NE(relay.conversation.find("RCPT TO:<me@x.io>"), std::string::npos) << relay.conversation;
+    EXPECT_NE(relay.conversation.find("https://zarn.example/Develop/MantoAccount.php?reset="),
+              std::string::npos)
+        << relay.conversation;
 }
 
 TEST(ServerTls, ServesThePagesOverHttpsWithTheGivenCertificate) {
