@@ -249,6 +249,9 @@ TEST_F(AttackTest, BodiesAndHeadersAreRefusedBeforeTheyAreRead) {
 }
 
 TEST_F(AttackTest, AFreshClientIsServedWhileIdleAndSlowSocketsHoldOn) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max < 1500) GTEST_SKIP() << "this machine allows only " << limit.rlim_max << " open files";
     // 1,000 idle sockets and 50 slowloris sockets (a byte a second, never ending their headers),
     // each from an address of its own.
     std::vector<std::unique_ptr<Socket>> idle, slow;
