@@ -74,7 +74,16 @@ public:
         for (sqlite3_stmt* s : statements())
             sqlite3_finalize(s);
         sqlite3_close(db);
+        for (Reader& r : readers) {
+            sqlite3_finalize(r.signedIn);
+            sqlite3_finalize(r.table);
+            sqlite3_close(r.db);
+        }
     }
+
+    /// Connections of their own for the reads every score request makes (WAL lets them read while a
+    /// commit waits for the disk).
+    platform::Status OpenReaders(const std::string& path, int count);
 
     platform::Status Prepare();
     std::string LastError() const { return sqlite3_errmsg(db); }
@@ -119,6 +128,34 @@ private:
     std::condition_variable batchDone;
     std::vector<PendingScore*> batch;
     bool writing = false;
+
+    struct Reader {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* signedIn = nullptr;
+        sqlite3_stmt* table = nullptr;
+    };
+    // Lends a reader for the scope's life.
+    struct ReaderLease {
+        SqliteStore& store;
+        Reader* reader;
+        explicit ReaderLease(SqliteStore& s) : store(s) {
+            std::unique_lock lock(s.readerMutex);
+            s.readerFree.wait(lock, [&] { return !s.idleReaders.empty(); });
+            reader = s.idleReaders.back();
+            s.idleReaders.pop_back();
+        }
+        ~ReaderLease() {
+            {
+                std::lock_guard lock(store.readerMutex);
+                store.idleReaders.push_back(reader);
+            }
+            store.readerFree.notify_one();
+        }
+    };
+    std::vector<Reader> readers;
+    std::mutex readerMutex;
+    std::condition_variable readerFree;
+    std::vector<Reader*> idleReaders;
 
     std::mutex mutex;
     sqlite3* db = nullptr;
@@ -238,15 +275,16 @@ platform::Status SqliteStore::RecordSignIn(int id, const std::string& address, s
 }
 
 platform::Result<bool> SqliteStore::SignedIn(int id, const std::string& address, std::int64_t now) {
-    std::lock_guard lock(mutex);
-    StatementScope scope{selectSignIn};
-    sqlite3_bind_int(selectSignIn, 1, id);
-    BindText(selectSignIn, 2, address);
-    sqlite3_bind_int64(selectSignIn, 3, now);
-    int rc = sqlite3_step(selectSignIn);
+    ReaderLease lease(*this);
+    sqlite3_stmt* select = lease.reader->signedIn;
+    StatementScope scope{select};
+    sqlite3_bind_int(select, 1, id);
+    BindText(select, 2, address);
+    sqlite3_bind_int64(select, 3, now);
+    int rc = sqlite3_step(select);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    return platform::Error{"cannot read the sign-in: " + LastError()};
+    return platform::Error{std::string("cannot read the sign-in: ") + sqlite3_errmsg(lease.reader->db)};
 }
 
 platform::Status SqliteStore::AddReset(const std::string& tokenDigest, const PendingReset& reset,
@@ -349,7 +387,8 @@ platform::Status SqliteStore::WriteScores(const std::vector<PendingScore*>& scor
 }
 
 platform::Result<std::vector<ScoreRow>> SqliteStore::Table(int mapId, int limit) {
-    std::lock_guard lock(mutex);
+    ReaderLease lease(*this);
+    sqlite3_stmt* selectTable = lease.reader->table;
     StatementScope scope{selectTable};
     sqlite3_bind_int(selectTable, 1, mapId);
     sqlite3_bind_int(selectTable, 2, limit);
@@ -364,8 +403,28 @@ platform::Result<std::vector<ScoreRow>> SqliteStore::Table(int mapId, int limit)
                                                                     : static_cast<int>(rows.size()) + 1;
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) return platform::Error{"cannot read the scores: " + LastError()};
+    if (rc != SQLITE_DONE)
+        return platform::Error{std::string("cannot read the scores: ") + sqlite3_errmsg(lease.reader->db)};
     return rows;
+}
+
+platform::Status SqliteStore::OpenReaders(const std::string& path, int count) {
+    readers.resize(static_cast<std::size_t>(count));
+    for (Reader& r : readers) {
+        if (sqlite3_open_v2(path.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
+            return platform::Error{"cannot open the database " + path + " for reading"};
+        sqlite3_busy_timeout(r.db, 2000);
+        const char* signedIn = "SELECT 1 FROM sign_ins WHERE user_id = ?1 AND address = ?2 AND expires > ?3";
+        const char* table = "SELECT s.value, a.nick FROM scores s JOIN accounts a ON a.id = s.user_id "
+                            "WHERE s.map_id = ?1 ORDER BY s.value, s.posted, s.user_id LIMIT ?2";
+        if (sqlite3_prepare_v3(r.db, signedIn, -1, SQLITE_PREPARE_PERSISTENT, &r.signedIn, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_prepare_v3(r.db, table, -1, SQLITE_PREPARE_PERSISTENT, &r.table, nullptr) != SQLITE_OK)
+            return platform::Error{std::string("cannot prepare a statement: ") + sqlite3_errmsg(r.db)};
+        idleReaders.push_back(&r);
+    }
+    return {};
 }
 
 // Databases made before nicks had a case-folded key get the column; old nicks keep their own text as
@@ -431,6 +490,7 @@ platform::Result<std::unique_ptr<ServerStore>> OpenSqliteStore(const std::string
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return platform::Error{"cannot set up the database " + path + ": " + store->LastError()};
     if (auto prepared = store->Prepare(); !prepared) return platform::Error{prepared.error()};
+    if (auto readers = store->OpenReaders(path, 4); !readers) return platform::Error{readers.error()};
     return std::unique_ptr<ServerStore>(std::move(store));
 }
 
