@@ -46,6 +46,8 @@ protected:
         root.SetActive(false);
         downhill = &GameObject::Create("Downhill", &root.transform()).transform();
         uphill = &GameObject::Create("Uphill", &root.transform()).transform();
+        downhillParent = downhill;
+        uphillParent = uphill;
         downhillGate = &GameObject::Create("DownhillGate", downhill);
         uphillGate = &GameObject::Create("UphillGate", uphill);
         auto& setup = root.AddComponent<MapInitializer>();
@@ -65,6 +67,7 @@ protected:
     }
 
     platform::Ref<GameObject> downhillGate, uphillGate;
+    platform::Ref<platform::Transform> downhillParent, uphillParent;
     platform::Transform* downhill = nullptr;
     platform::Transform* uphill = nullptr;
 };
