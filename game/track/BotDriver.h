@@ -1,0 +1,125 @@
+// BotDriver: a driver of our own for any stretch of road, seen by the car as one more driving scheme (gas,
+// brake, a steering value, the assisted steering filter). It follows the road's centre line by pure
+// pursuit of a point ahead that moves further out with speed, holds a target speed planned once from the
+// curvature ahead (cornering grip, then braking distance with the grade), brakes with its wheels straight
+// where it can so that the car's drift logic does not throw it into full lock, lets the car drift where
+// braking in a bend cannot be avoided and gives the grip back afterwards, and reverses out when it has
+// stopped or faces the wrong way.
+//
+// It is deterministic: every Update reads only the car (its transform, velocity, speed and the state of
+// its steering and drift) and the line, never a clock or a random source, so the same car on the same
+// road drives the same race step for step.
+#pragma once
+
+#include "game/input/IControl.h"
+#include "game/track/RoadSample.h"
+
+#include <vector>
+
+class Car;
+
+/// The bot's figures, tuned on the real car. Speeds in units per second, lengths in units.
+struct BotSettings {
+    // Steering.
+    float lookAheadMin = 2.2f;   ///< pursuit distance at rest
+    float lookAheadTime = 0.22f; ///< seconds of travel added to it
+    float lookAheadMax = 8;
+    /// The car's turning at a steer angle d and speed v, measured on the real car at steady state:
+    /// curvature = tan(d) / (turnBase + turnPerSpeed * v). It is the wheel base and the understeer.
+    float turnBase = 1.85f;
+    float turnPerSpeed = 0.045f; ///< units per unit/s
+    // Speed profile.
+    float lateralGrip = 5.5f;   ///< units/s² of cornering the plan allows
+    float steerReserve = 0.8f;  ///< share of the speed's steering lock the plan may use in a bend
+    float braking = 10;         ///< units/s² of braking the plan allows on the level
+    float gravity = 9.81f;      ///< units/s², for the grade's share of braking
+    float topSpeed = 40;        ///< cap of the plan; the car's own top speed caps it again
+    float slowest = 2.5f;       ///< the plan never asks for less
+    /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
+    /// in about 20 steps once the wheels are straight.
+    float settleTime = 0.35f;
+    float reactionTime = 0.12f; ///< the target speed is read this far ahead of the car
+    float speedMargin = 0.4f;   ///< over the target by this much before the brake goes on
+    /// Below this speed (units/s) braking does not start a drift, so the bot brakes whenever it must.
+    float driftFreeSpeed = 3.8f;
+    /// Over the target by this much the bot brakes even with its wheels turned (the car then drifts).
+    float panicMargin = 6.0f;
+    /// Steering below this share of the lock is let go to brake with straight wheels.
+    float straightenBelow = 0.35f;
+    /// A braking lets go this far under the target speed, or when the steering it holds straight
+    /// would need this share of the lock.
+    float releaseBelow = 0.3f;
+    float abortAbove = 0.6f;
+    // Recovery.
+    float stuckSpeed = 0.4f;   ///< slower than this...
+    int stuckSteps = 60;       ///< ...for this many updates with gas on is stuck
+    float wrongWayAngle = 110; ///< degrees between the nose and the road's heading
+    int reverseStepsMax = 110; ///< longest reversing before trying forwards again
+    float reverseDoneAngle = 45; ///< reversing ends when the nose is this close to the road's heading
+};
+
+class BotDriver : public IControl {
+public:
+    /// Drives `car` (not owned, outlives the bot) along `line`, the road's centre line in driving order
+    /// every Road::sampleSpacing units (at least two samples).
+    BotDriver(const Car& car, std::vector<RoadSample> line, BotSettings settings = {});
+
+    bool Assistance() const override { return true; }
+    bool Gas() const override { return gas; }
+    bool Brake() const override { return brake; }
+    float WheelRotation() const override { return steer; }
+    /// Reads the car and decides this frame's pedals and steering.
+    void Update() override;
+
+    /// Units along the line of the car's projection onto it (after the first Update).
+    float Progress() const { return progress; }
+    /// Signed distance of the car from the centre line, level, positive to the right of the line.
+    float LateralOffset() const { return lateral; }
+    /// The car's projection has passed the line's last sample.
+    bool Finished() const;
+    /// The planned speed at `distance` along the line (before the car's own top speed caps it); the
+    /// plan is made at the first Update, from the car's steering figures.
+    float PlannedSpeed(float distance) const;
+    /// True while the bot backs out of a stop or a wrong-way stand.
+    bool Recovering() const { return mode == Mode::Reverse; }
+    /// How many times the bot has started reversing out.
+    int Recoveries() const { return recoveries; }
+    const std::vector<RoadSample>& Line() const { return line; }
+
+private:
+    enum class Mode { Drive, Reverse };
+
+    void Plan();
+    /// The fastest the car may take curvature `curvature` (1/units) at.
+    float CornerSpeed(float curvature) const;
+    /// The share of the steering lock the car needs to hold `curvature` at `speed` (units/s).
+    float SteerShare(float curvature, float speed) const;
+    void Locate(const platform::Vector3& position);
+    /// The centre line's point at `distance` (beyond the ends it runs on straight).
+    platform::Vector3 PointAt(float distance) const;
+    float HeadingAt(float distance) const;
+    /// The filter's steering limit in degrees at `speed` (display units), as the car computes it.
+    float SteerLimit(float speed) const;
+    void Drive(float speedUnits, float displaySpeed, const platform::Vector3& position,
+               const platform::Vector3& forward);
+    void Reverse(const platform::Vector3& forward);
+
+    const Car& car;
+    std::vector<RoadSample> line;
+    BotSettings settings;
+    std::vector<float> plan; ///< target speed per sample; empty before the first Update
+
+    bool gas = false, brake = false;
+    float steer = 0;
+
+    bool located = false;
+    int segment = 0; ///< the line's segment (samples segment, segment + 1) the car is on
+    float progress = 0, lateral = 0;
+
+    Mode mode = Mode::Drive;
+    int slowSteps = 0;
+    int reverseSteps = 0;
+    int recoveries = 0;
+    bool braked = false;  ///< the brake was on last frame
+    bool braking = false; ///< in one braking with straight wheels
+};
