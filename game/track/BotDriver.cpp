@@ -2,9 +2,11 @@
 #include "game/track/BotDriver.h"
 
 #include "game/car/Car.h"
+#include "game/car/Wheel.h"
 #include "game/core/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +51,7 @@ float BotDriver::CornerSpeed(float curvature) const {
     const auto holds = [&](float v) {
         if (v * v * k > settings.lateralGrip) return false;
         const float lock = settings.steerReserve * SteerLimit(v * Engine::Car::speedMultiplier);
-        return k * (settings.turnBase + settings.turnPerSpeed * v) <= std::tan(lock * Mathf::Deg2Rad);
+        return k * TurnLength(v) <= std::tan(lock * Mathf::Deg2Rad);
     };
     if (holds(settings.topSpeed)) return settings.topSpeed;
     float low = 0, high = settings.topSpeed;
@@ -60,7 +62,18 @@ float BotDriver::CornerSpeed(float curvature) const {
     return std::max(low, settings.slowest);
 }
 
+float BotDriver::TurnLength(float speed) const {
+    return wheelBase * (settings.turnBase + settings.turnPerSpeed * speed);
+}
+
 void BotDriver::Plan() {
+    wheelBase = settings.wheelBase;
+    if (car.wheels[0] && car.wheels[2] && car.wheels[0]->collider && car.wheels[2]->collider) {
+        const auto local = [this](const Wheel& w) {
+            return car.transform().InverseTransformPoint(w.collider->transform().TransformPoint(w.collider->center));
+        };
+        wheelBase = local(*car.wheels[0]).z - local(*car.wheels[2]).z;
+    }
     const int n = int(line.size());
     plan.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -98,8 +111,7 @@ void BotDriver::Plan() {
 }
 
 float BotDriver::SteerShare(float curvature, float speed) const {
-    const float angle =
-        std::atan(std::fabs(curvature) * (settings.turnBase + settings.turnPerSpeed * speed)) * Mathf::Rad2Deg;
+    const float angle = std::atan(std::fabs(curvature) * TurnLength(speed)) * Mathf::Rad2Deg;
     return angle / SteerLimit(speed * Engine::Car::speedMultiplier);
 }
 
@@ -115,6 +127,13 @@ float BotDriver::PlannedSpeed(float distance) const {
     const std::size_t i = std::size_t(it - line.begin()) - 1;
     const float t = (distance - line[i].distance) / (line[i + 1].distance - line[i].distance);
     return Mathf::Lerp(plan[i], plan[i + 1], t);
+}
+
+float BotDriver::LowestPlanned(float from, float to) const {
+    float lowest = PlannedSpeed(from);
+    for (float d = from; d < to; d += Road::sampleSpacing)
+        lowest = std::min(lowest, PlannedSpeed(d));
+    return std::min(lowest, PlannedSpeed(to));
 }
 
 Vector3 BotDriver::PointAt(float distance) const {
@@ -230,8 +249,7 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     const float x = Vector3::Dot(toTarget, right), z = Vector3::Dot(toTarget, forward);
     const float distance2 = std::max(x * x + z * z, 0.01f);
     const float curvature = 2 * x / distance2;
-    const float angle =
-        std::atan((settings.turnBase + settings.turnPerSpeed * speed) * curvature) * Mathf::Rad2Deg;
+    const float angle = std::atan(TurnLength(speed) * curvature) * Mathf::Rad2Deg;
     float wanted = Mathf::Clamp(angle / SteerLimit(display), -1.0f, 1.0f);
 
     const float top = car.maxSpeed / Engine::Car::speedMultiplier;
@@ -250,7 +268,10 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     } else if (speed > targetSpeed + settings.panicMargin) {
         brake = true;
     } else if (braking) {
-        braking = speed > targetSpeed - settings.releaseBelow && std::fabs(wanted) < settings.abortAbove;
+        // One braking goes down to the slowest the plan asks for in the next moments, so that the
+        // car does not need to brake again while its grip comes back.
+        const float low = std::min(LowestPlanned(progress, progress + speed * settings.brakeHorizon), top);
+        braking = speed > low - settings.releaseBelow && std::fabs(wanted) < settings.abortAbove;
         if (braking) wanted = 0;
         brake = braking;
     } else if (over && !drifting && speed < settings.driftFreeSpeed) {

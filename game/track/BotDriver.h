@@ -24,17 +24,19 @@ struct BotSettings {
     float lookAheadMin = 2.2f;   ///< pursuit distance at rest
     float lookAheadTime = 0.22f; ///< seconds of travel added to it
     float lookAheadMax = 8;
-    /// The car's turning at a steer angle d and speed v, measured on the real car at steady state:
-    /// curvature = tan(d) / (turnBase + turnPerSpeed * v). It is the wheel base and the understeer.
-    float turnBase = 1.85f;
-    float turnPerSpeed = 0.045f; ///< units per unit/s
+    /// The car's turning at a steer angle d and speed v, measured on the real cars at steady state:
+    /// curvature = tan(d) / (wheelBase * (turnBase + turnPerSpeed * v)): the wheel base and the
+    /// understeer that grows with speed.
+    float turnBase = 1.4f;
+    float turnPerSpeed = 0.037f; ///< per unit/s
+    float wheelBase = 1.3f;      ///< units, when the car has no wheels to measure it from
     // Speed profile.
-    float lateralGrip = 5.5f;   ///< units/s² of cornering the plan allows
+    float lateralGrip = 4.5f;   ///< units/s² of cornering the plan allows
     float steerReserve = 0.8f;  ///< share of the speed's steering lock the plan may use in a bend
     float braking = 10;         ///< units/s² of braking the plan allows on the level
     float gravity = 9.81f;      ///< units/s², for the grade's share of braking
     float topSpeed = 40;        ///< cap of the plan; the car's own top speed caps it again
-    float slowest = 2.5f;       ///< the plan never asks for less
+    float slowest = 1.5f;       ///< the plan never asks for less
     /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
     /// in about 20 steps once the wheels are straight.
     float settleTime = 0.35f;
@@ -49,6 +51,7 @@ struct BotSettings {
     /// A braking lets go this far under the target speed, or when the steering it holds straight
     /// would need this share of the lock.
     float releaseBelow = 0.3f;
+    float brakeHorizon = 1.0f; ///< seconds of travel ahead whose slowest planned speed a braking aims at
     float abortAbove = 0.6f;
     // Recovery.
     float stuckSpeed = 0.4f;   ///< slower than this...
@@ -80,6 +83,8 @@ public:
     /// The planned speed at `distance` along the line (before the car's own top speed caps it); the
     /// plan is made at the first Update, from the car's steering figures.
     float PlannedSpeed(float distance) const;
+    /// The slowest planned speed between two distances along the line.
+    float LowestPlanned(float from, float to) const;
     /// True while the bot backs out of a stop or a wrong-way stand.
     bool Recovering() const { return mode == Mode::Reverse; }
     /// How many times the bot has started reversing out.
@@ -92,6 +97,8 @@ private:
     void Plan();
     /// The fastest the car may take curvature `curvature` (1/units) at.
     float CornerSpeed(float curvature) const;
+    /// Units of centre line the car needs per radian of turn at `speed` (units/s).
+    float TurnLength(float speed) const;
     /// The share of the steering lock the car needs to hold `curvature` at `speed` (units/s).
     float SteerShare(float curvature, float speed) const;
     void Locate(const platform::Vector3& position);
@@ -108,6 +115,7 @@ private:
     std::vector<RoadSample> line;
     BotSettings settings;
     std::vector<float> plan; ///< target speed per sample; empty before the first Update
+    float wheelBase = 0;     ///< measured from the car's wheels at the first Update
 
     bool gas = false, brake = false;
     float steer = 0;

@@ -29,7 +29,7 @@ TEST(BotProbe, Probe) {
     if (std::getenv("PROBE_FLAT")) for (Piece& p : pieces) p.grade = 0;
     std::vector<RoadSample> line = LayRoad(pieces);
     if (std::getenv("PROBE_NOBANK")) for (RoadSample& s : line) s.bank = 0;
-    if (std::getenv("PROBE_UP")) line = Reversed(line);
+    if (std::getenv("PROBE_UP") && *std::getenv("PROBE_UP")) line = Reversed(line);
     const int every = std::getenv("PROBE_EVERY") ? std::atoi(std::getenv("PROBE_EVERY")) : 5;
     BotSettings settings;
     auto env = [](const char* name, float& v) { if (const char* e = std::getenv(name)) v = float(std::atof(e)); };
@@ -113,5 +113,21 @@ TEST(BotProbe, Braking) {
         const float v = car.Speed() / 7.68f;
         if (i % 5 == 0) std::printf("brake %3d v %5.2f decel %5.2f light %d drift %d x %.2f\n", i, v, (last - v) / 0.014f, int(car.lightsType), car.IsDrifting(), car.transform().position().x);
         last = v;
+    }
+}
+
+TEST(BotProbe, WheelBase) {
+    for (const char* key : {"Kite", "Ember", "Vantor", "Sable", "Grizzly", "Corvane", "Halcyon"}) {
+        cartest::FreshEngine();
+        {
+            cartest::CarScene scene(key, {0, 0.1f, 0}, {400, 1, 400});
+            cartest::RunSteps(2);
+            Car& car = *scene.car;
+            const float f = car.transform().InverseTransformPoint(car.wheels[0]->collider->transform().TransformPoint(car.wheels[0]->collider->center)).z;
+            const float r = car.transform().InverseTransformPoint(car.wheels[2]->collider->transform().TransformPoint(car.wheels[2]->collider->center)).z;
+            std::printf("wb %s %.3f front %.3f rear %.3f\n", key, f - r, f, r);
+        }
+        platform::MainLoop::Reset();
+        platform::PhysicsWorld::Reset();
     }
 }
