@@ -208,6 +208,20 @@ TEST_F(BrokenContent, ErrorNamesTheFileAndTheFieldPath) {
          "cars[0].skins[0].colorVariants: expected 1 to 10 entries, found 0"},
         {"cars.json", [](Json& j) { j["cars"][0]["skins"][1]["colorVariants"][2]["secondary"] = "#12345"; },
          "cars[0].skins[1].colorVariants[2].secondary: expected a colour"},
+        // roads
+        {"maps.json", [](Json& j) { j["maps"][6]["seed"] = -3; },
+         "maps[6].seed: expected a whole number from 0 up, found number"},
+        {"maps.json", [](Json& j) { j["maps"][6].erase("seed"); }, "maps[6].seed: missing"},
+        {"maps.json", [](Json& j) { j["roads"].erase(2); }, "roads: expected 3 entries, found 2"},
+        {"maps.json",
+         [](Json& j) {
+             j["roads"][1]["hairpinRadius"] = {6, 4};
+         },
+         "roads[1].hairpinRadius: expected 0 <= low <= high"},
+        {"maps.json", [](Json& j) { j["roads"][0]["weights"]["sweep"] = "many"; },
+         "roads[0].weights.sweep: expected a number, found string"},
+        {"maps.json", [](Json& j) { j["roads"][2]["alternate"] = 1.5; },
+         "roads[2].alternate: expected a chance from 0 to 1"},
         {"lands.json",
          [](Json& j) {
              j["lands"][1]["fog"]["distance"] = {80, 65};
