@@ -70,7 +70,8 @@ void BotDriver::Plan() {
     wheelBase = settings.wheelBase;
     if (car.wheels[0] && car.wheels[2] && car.wheels[0]->collider && car.wheels[2]->collider) {
         const auto local = [this](const Wheel& w) {
-            return car.transform().InverseTransformPoint(w.collider->transform().TransformPoint(w.collider->center));
+            return car.transform().InverseTransformPoint(
+                w.collider->transform().TransformPoint(w.collider->center));
         };
         wheelBase = local(*car.wheels[0]).z - local(*car.wheels[2]).z;
     }
@@ -240,9 +241,8 @@ void BotDriver::Update() {
 void BotDriver::Drive(float speed, float display, const Vector3& position, const Vector3& forward) {
     // Pursuit: the arc from the car through the point ahead, turned into a steer angle by the car's
     // measured turning and into the filter's share of its speed-dependent limit.
-    const float lookAhead =
-        Mathf::Clamp(settings.lookAheadMin + settings.lookAheadTime * speed, settings.lookAheadMin,
-                     settings.lookAheadMax);
+    const float lookAhead = Mathf::Clamp(settings.lookAheadMin + settings.lookAheadTime * speed,
+                                         settings.lookAheadMin, settings.lookAheadMax);
     const Vector3 target = PointAt(progress + lookAhead);
     const Vector3 toTarget = target - position;
     const Vector3 right{forward.z, 0, -forward.x};

@@ -31,12 +31,12 @@ struct BotSettings {
     float turnPerSpeed = 0.037f; ///< per unit/s
     float wheelBase = 1.3f;      ///< units, when the car has no wheels to measure it from
     // Speed profile.
-    float lateralGrip = 4.5f;   ///< units/s² of cornering the plan allows
-    float steerReserve = 0.8f;  ///< share of the speed's steering lock the plan may use in a bend
-    float braking = 10;         ///< units/s² of braking the plan allows on the level
-    float gravity = 9.81f;      ///< units/s², for the grade's share of braking
-    float topSpeed = 40;        ///< cap of the plan; the car's own top speed caps it again
-    float slowest = 1.5f;       ///< the plan never asks for less
+    float lateralGrip = 4.5f;  ///< units/s² of cornering the plan allows
+    float steerReserve = 0.8f; ///< share of the speed's steering lock the plan may use in a bend
+    float braking = 10;        ///< units/s² of braking the plan allows on the level
+    float gravity = 9.81f;     ///< units/s², for the grade's share of braking
+    float topSpeed = 40;       ///< cap of the plan; the car's own top speed caps it again
+    float slowest = 1.5f;      ///< the plan never asks for less
     /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
     /// in about 20 steps once the wheels are straight.
     float settleTime = 0.35f;
@@ -54,10 +54,10 @@ struct BotSettings {
     float brakeHorizon = 1.0f; ///< seconds of travel ahead whose slowest planned speed a braking aims at
     float abortAbove = 0.6f;
     // Recovery.
-    float stuckSpeed = 0.4f;   ///< slower than this...
-    int stuckSteps = 60;       ///< ...for this many updates with gas on is stuck
-    float wrongWayAngle = 110; ///< degrees between the nose and the road's heading
-    int reverseStepsMax = 110; ///< longest reversing before trying forwards again
+    float stuckSpeed = 0.4f;     ///< slower than this...
+    int stuckSteps = 60;         ///< ...for this many updates with gas on is stuck
+    float wrongWayAngle = 110;   ///< degrees between the nose and the road's heading
+    int reverseStepsMax = 110;   ///< longest reversing before trying forwards again
     float reverseDoneAngle = 45; ///< reversing ends when the nose is this close to the road's heading
 };
 

@@ -6,6 +6,7 @@
 
 #include "../car/CarScene.h"
 #include "game/input/ControlFeed.h"
+#include "game/input/IControl.h"
 #include "game/track/BotDriver.h"
 #include "game/track/RoadSample.h"
 #include "game/track/TrackSection.h"
@@ -158,11 +159,12 @@ inline void BuildRoadScene(const std::vector<RoadSample>& line) {
     std::vector<Vector3> ground;
     std::vector<std::uint32_t> cells;
     constexpr float cell = 20, margin = 60;
-    const int nx = int((maxX - minX + 2 * margin) / cell) + 1, nz = int((maxZ - minZ + 2 * margin) / cell) + 1;
+    const int nx = int((maxX - minX + 2 * margin) / cell) + 1,
+              nz = int((maxZ - minZ + 2 * margin) / cell) + 1;
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i)
-            ground.push_back({minX - margin + float(i) * cell, lowest - groundDrop,
-                              minZ - margin + float(j) * cell});
+            ground.push_back(
+                {minX - margin + float(i) * cell, lowest - groundDrop, minZ - margin + float(j) * cell});
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
             const auto a = std::uint32_t(j * (nx + 1) + i), b = a + std::uint32_t(nx + 1), c = a + 1,
@@ -171,17 +173,18 @@ inline void BuildRoadScene(const std::vector<RoadSample>& line) {
                 cells.push_back(k);
         }
     platform::GameObject::Create("Ground").AddComponent<platform::MeshCollider>().SetMesh(std::move(ground),
-                                                                                         std::move(cells));
+                                                                                          std::move(cells));
 }
 
 /// What a drive did.
 struct Drive {
     bool finished = false;
-    long steps = 0;          ///< physics steps from the start to the finish (or the limit)
-    float maxLateral = 0;    ///< farthest from the centre line, level units
-    float lowest = 0;        ///< lowest height of the car over the road under it (negative: fell)
-    int longestStop = 0;     ///< most steps in a row below walking pace, after the start
-    int recoveries = 0;      ///< times the bot reversed out
+    long steps = 0;        ///< physics steps from the start to the finish (or the limit)
+    float maxLateral = 0;  ///< farthest from the centre line, level units
+    float lowest = 0;      ///< lowest height of the car over the road under it (negative: fell)
+    int longestStop = 0;   ///< most steps in a row below walking pace, after the start
+    int recoveries = 0;    ///< times the bot reversed out
+    platform::Vector3 end; ///< where the car was when the drive ended
     float Seconds() const { return float(steps) * 0.014f; }
 };
 
@@ -189,7 +192,8 @@ struct Drive {
 inline float LineHeight(const std::vector<RoadSample>& line, float distance) {
     const float d = std::clamp(distance, line.front().distance, line.back().distance);
     const auto i = std::min(std::size_t(d / Road::sampleSpacing), line.size() - 2);
-    const float t = std::clamp((d - line[i].distance) / (line[i + 1].distance - line[i].distance), 0.0f, 1.0f);
+    const float t =
+        std::clamp((d - line[i].distance) / (line[i + 1].distance - line[i].distance), 0.0f, 1.0f);
     return line[i].position.y + (line[i + 1].position.y - line[i].position.y) * t;
 }
 
@@ -198,9 +202,9 @@ inline float LineHeight(const std::vector<RoadSample>& line, float distance) {
 /// then driven until the bot's projection passes the last sample or `limit` steps have run.
 /// `onStep` sees the bot after every step.
 template <class OnStep = void (*)(const BotDriver&, const Car&)>
-Drive DriveLine(const std::vector<RoadSample>& line, const std::string& key, long limit = 20000,
-                float turn = 0, OnStep onStep = [](const BotDriver&, const Car&) {},
-                const BotSettings& settings = {}) {
+Drive DriveLine(
+    const std::vector<RoadSample>& line, const std::string& key, long limit = 20000, float turn = 0,
+    OnStep onStep = [](const BotDriver&, const Car&) {}, const BotSettings& settings = {}) {
     using platform::Vector3;
     BuildRoadScene(line);
     const CarInfo& info = cartest::Catalogue(key);
@@ -226,13 +230,15 @@ Drive DriveLine(const std::vector<RoadSample>& line, const std::string& key, lon
         drive.steps = platform::PhysicsWorld::Instance().stepCount() - start;
         if (drive.steps < 5) continue; // the bot's first look comes after the first frame
         drive.maxLateral = std::max(drive.maxLateral, std::fabs(bot->LateralOffset()));
-        drive.lowest = std::min(drive.lowest, car.transform().position().y - LineHeight(line, bot->Progress()));
+        drive.lowest =
+            std::min(drive.lowest, car.transform().position().y - LineHeight(line, bot->Progress()));
         stopped = car.Speed() < 3 ? stopped + 1 : 0;
         if (drive.steps > 200) drive.longestStop = std::max(drive.longestStop, stopped);
         onStep(*bot, car);
         if (drive.lowest < -2) break; // off the road and falling: no use going on
     }
     drive.finished = bot->Finished();
+    drive.end = car.transform().position();
     drive.recoveries = bot->Recoveries();
     return drive;
 }
