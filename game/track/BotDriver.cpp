@@ -96,12 +96,26 @@ void BotDriver::Plan() {
     // the grade helps, downhill it takes away from the brakes. In a bend the bot does not brake at
     // all above the drift-free speed (the car would drift), so only the grade slows it there, or
     // speeds it up downhill: the bend is entered slow enough to leave it at its limit.
+    // Where the wheels can be held straight for long enough to brake: the short straight of an S-bend
+    // is no braking place.
+    std::vector<char> straight(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        straight[std::size_t(i)] =
+            SteerShare(line[std::size_t(i)].curvature, plan[std::size_t(i)]) < settings.straightenBelow;
+    const int shortest = int(std::ceil(settings.shortestBraking / Road::sampleSpacing));
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && straight[std::size_t(j)] == straight[std::size_t(i)])
+            ++j;
+        if (straight[std::size_t(i)] && j - i < shortest)
+            std::fill(straight.begin() + i, straight.begin() + j, char(0));
+        i = j;
+    }
     for (int i = n - 2; i >= 0; --i) {
         const RoadSample& s = line[std::size_t(i)];
         const float ds = line[std::size_t(i) + 1].distance - s.distance;
         const float next = plan[std::size_t(i) + 1];
-        const float share = SteerShare(s.curvature, next);
-        const bool brakes = share < settings.straightenBelow || next <= settings.driftFreeSpeed ||
+        const bool brakes = straight[std::size_t(i)] || next <= settings.driftFreeSpeed ||
                             car.drivingPhysic == DrivingPhysic::Undriftable;
         const float a = brakes ? std::max(settings.braking + settings.gravity * s.grade, 1.0f)
                                : settings.gravity * s.grade;

@@ -48,6 +48,8 @@ struct BotSettings {
     float panicMargin = 6.0f;
     /// Steering below this share of the lock is let go to brake with straight wheels.
     float straightenBelow = 0.35f;
+    /// Units of such nearly straight road the plan needs to count on braking there.
+    float shortestBraking = 8;
     /// A braking lets go this far under the target speed, or when the steering it holds straight
     /// would need this share of the lock.
     float releaseBelow = 0.3f;
