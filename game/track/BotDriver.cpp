@@ -63,7 +63,7 @@ float BotDriver::CornerSpeed(float curvature) const {
 }
 
 float BotDriver::TurnLength(float speed) const {
-    return wheelBase * (settings.turnBase + settings.turnPerSpeed * speed);
+    return wheelBase * (settings.turnBase + settings.turnPerRootSpeed * std::sqrt(std::max(speed, 0.0f)));
 }
 
 void BotDriver::Plan() {
@@ -93,36 +93,47 @@ void BotDriver::Plan() {
             plan[std::size_t(i)] = std::min(plan[std::size_t(i)], v);
     }
     // Braking distance: from every sample the car must be able to slow to the next one's speed. Uphill
-    // the grade helps, downhill it takes away from the brakes. In a bend the bot does not brake at
-    // all above the drift-free speed (the car would drift), so only the grade slows it there, or
-    // speeds it up downhill: the bend is entered slow enough to leave it at its limit.
-    // Where the wheels can be held straight for long enough to brake: the short straight of an S-bend
-    // is no braking place.
+    // the grade helps, downhill it takes away from the brakes. The bot brakes only where it can hold
+    // the wheels straight for a while (never in the short link of an S-bend), and in a bend it does
+    // so in short goes between which the grip comes back; where it cannot brake, above the drift-free
+    // speed, only the grade slows it, or speeds it up downhill, so such a bend is entered slow
+    // enough to leave it at its limit. Where it can brake depends on how fast it goes there, so the
+    // plan is made a few times over, each time from the speeds of the last.
+    const std::vector<float> limits = plan;
+    std::vector<float> speeds = limits;
+    std::vector<float> shares(static_cast<std::size_t>(n));
     std::vector<char> straight(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        straight[std::size_t(i)] =
-            SteerShare(line[std::size_t(i)].curvature, plan[std::size_t(i)]) < settings.straightenBelow;
     const int shortest = int(std::ceil(settings.shortestBraking / Road::sampleSpacing));
-    for (int i = 0; i < n;) {
-        int j = i;
-        while (j < n && straight[std::size_t(j)] == straight[std::size_t(i)])
-            ++j;
-        if (straight[std::size_t(i)] && j - i < shortest)
-            std::fill(straight.begin() + i, straight.begin() + j, char(0));
-        i = j;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < n; ++i) {
+            shares[std::size_t(i)] = SteerShare(line[std::size_t(i)].curvature, speeds[std::size_t(i)]);
+            straight[std::size_t(i)] = shares[std::size_t(i)] < settings.straightenBelow;
+        }
+        for (int i = 0; i < n;) {
+            int j = i;
+            while (j < n && straight[std::size_t(j)] == straight[std::size_t(i)])
+                ++j;
+            if (straight[std::size_t(i)] && j - i < shortest)
+                std::fill(straight.begin() + i, straight.begin() + j, char(0));
+            i = j;
+        }
+        plan = limits;
+        for (int i = n - 2; i >= 0; --i) {
+            const RoadSample& s = line[std::size_t(i)];
+            const float ds = line[std::size_t(i) + 1].distance - s.distance;
+            const float next = plan[std::size_t(i) + 1];
+            const bool brakes = straight[std::size_t(i)] || next <= settings.driftFreeSpeed ||
+                                car.drivingPhysic == DrivingPhysic::Undriftable;
+            const float share = shares[std::size_t(i)] < settings.straightBelow ? 1 : settings.bendBraking;
+            const float a = brakes ? std::max(settings.braking * share + settings.gravity * s.grade, 1.0f)
+                                   : settings.gravity * s.grade;
+            const float v2 = next * next + 2 * a * ds;
+            const float floor = settings.slowest * settings.slowest;
+            plan[std::size_t(i)] = std::min(plan[std::size_t(i)], std::sqrt(std::max(v2, floor)));
+        }
+        speeds = plan;
     }
-    for (int i = n - 2; i >= 0; --i) {
-        const RoadSample& s = line[std::size_t(i)];
-        const float ds = line[std::size_t(i) + 1].distance - s.distance;
-        const float next = plan[std::size_t(i) + 1];
-        const bool brakes = straight[std::size_t(i)] || next <= settings.driftFreeSpeed ||
-                            car.drivingPhysic == DrivingPhysic::Undriftable;
-        const float a = brakes ? std::max(settings.braking + settings.gravity * s.grade, 1.0f)
-                               : settings.gravity * s.grade;
-        const float v2 = next * next + 2 * a * ds;
-        const float floor = settings.slowest * settings.slowest;
-        plan[std::size_t(i)] = std::min(plan[std::size_t(i)], std::sqrt(std::max(v2, floor)));
-    }
+    brakeable = std::move(straight);
 }
 
 float BotDriver::SteerShare(float curvature, float speed) const {
@@ -277,20 +288,25 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     // one go with straight wheels, on the straight before a bend (the plan leaves room for the grip to
     // come back), and lets go when it is slow enough or the road turns away under it.
     const bool drifting = car.IsDrifting();
+    // The road here is a braking place when the plan says so (the wheels may still be turned to
+    // correct the line), or the pursuit needs little steering; far over the plan anywhere will do.
+    const bool straightRoad = brakeable[std::size_t(segment)] != 0;
+    const bool far = speed > targetSpeed + settings.panicMargin;
     if (car.drivingPhysic == DrivingPhysic::Undriftable) {
         brake = over;
-    } else if (speed > targetSpeed + settings.panicMargin) {
-        brake = true;
     } else if (braking) {
         // One braking goes down to the slowest the plan asks for in the next moments, so that the
         // car does not need to brake again while its grip comes back.
         const float low = std::min(LowestPlanned(progress, progress + speed * settings.brakeHorizon), top);
-        braking = speed > low - settings.releaseBelow && std::fabs(wanted) < settings.abortAbove;
+        braking = speed > low - settings.releaseBelow && std::fabs(wanted) < settings.abortAbove &&
+                  std::fabs(lateral) < settings.abortOffset;
         if (braking) wanted = 0;
         brake = braking;
     } else if (over && !drifting && speed < settings.driftFreeSpeed) {
         brake = true;
-    } else if (over && !drifting && std::fabs(wanted) < settings.straightenBelow) {
+    } else if (over && !drifting && std::fabs(lateral) < settings.abortOffset &&
+               (far || straightRoad || std::fabs(wanted) < settings.straightenBelow)) {
+        // Straight wheels first: braking with them turned would put the car on full lock.
         wanted = 0;
         braking = brake = car.readyWheelsAngle == 0;
     }

@@ -24,14 +24,14 @@ struct BotSettings {
     float lookAheadMin = 2.2f;   ///< pursuit distance at rest
     float lookAheadTime = 0.22f; ///< seconds of travel added to it
     float lookAheadMax = 8;
-    /// The car's turning at a steer angle d and speed v, measured on the real cars at steady state:
-    /// curvature = tan(d) / (wheelBase * (turnBase + turnPerSpeed * v)): the wheel base and the
-    /// understeer that grows with speed.
-    float turnBase = 1.4f;
-    float turnPerSpeed = 0.037f; ///< per unit/s
-    float wheelBase = 1.3f;      ///< units, when the car has no wheels to measure it from
+    /// The car's turning at a steer angle d and speed v, measured on the real cars in steady circles:
+    /// curvature = tan(d) / (wheelBase * (turnBase + turnPerRootSpeed * sqrt(v))): the wheel base and
+    /// the understeer that grows with speed.
+    float turnBase = 0.8f;
+    float turnPerRootSpeed = 0.37f; ///< per square root of a unit/s
+    float wheelBase = 1.3f;         ///< units, when the car has no wheels to measure it from
     // Speed profile.
-    float lateralGrip = 4.5f;  ///< units/s² of cornering the plan allows
+    float lateralGrip = 4.0f;  ///< units/s² of cornering the plan allows
     float steerReserve = 0.8f; ///< share of the speed's steering lock the plan may use in a bend
     float braking = 10;        ///< units/s² of braking the plan allows on the level
     float gravity = 9.81f;     ///< units/s², for the grade's share of braking
@@ -44,17 +44,23 @@ struct BotSettings {
     float speedMargin = 0.4f;   ///< over the target by this much before the brake goes on
     /// Below this speed (units/s) braking does not start a drift, so the bot brakes whenever it must.
     float driftFreeSpeed = 3.8f;
-    /// Over the target by this much the bot brakes even with its wheels turned (the car then drifts).
-    float panicMargin = 6.0f;
+    /// Over the target by this much the bot straightens its wheels to brake wherever it is.
+    float panicMargin = 3.0f;
     /// Steering below this share of the lock is let go to brake with straight wheels.
     float straightenBelow = 0.35f;
     /// Units of such nearly straight road the plan needs to count on braking there.
     float shortestBraking = 8;
+    /// Below this share of the lock the road counts as straight for braking; in a bend between it and
+    /// straightenBelow the plan counts on this share of the braking (short goes, the grip coming
+    /// back between them).
+    float straightBelow = 0.1f;
+    float bendBraking = 0.4f;
     /// A braking lets go this far under the target speed, or when the steering it holds straight
     /// would need this share of the lock.
     float releaseBelow = 0.3f;
     float brakeHorizon = 1.0f; ///< seconds of travel ahead whose slowest planned speed a braking aims at
     float abortAbove = 0.6f;
+    float abortOffset = 1.0f; ///< units off the centre line at which a braking lets go
     // Recovery.
     float stuckSpeed = 0.4f;     ///< slower than this...
     int stuckSteps = 60;         ///< ...for this many updates with gas on is stuck
@@ -116,8 +122,9 @@ private:
     const Car& car;
     std::vector<RoadSample> line;
     BotSettings settings;
-    std::vector<float> plan; ///< target speed per sample; empty before the first Update
-    float wheelBase = 0;     ///< measured from the car's wheels at the first Update
+    std::vector<float> plan;     ///< target speed per sample; empty before the first Update
+    float wheelBase = 0;         ///< measured from the car's wheels at the first Update
+    std::vector<char> brakeable; ///< per sample: the plan counts on braking there
 
     bool gas = false, brake = false;
     float steer = 0;
