@@ -241,25 +241,40 @@ void BotDriver::Update() {
 
     const float nose = std::atan2(forward.x, forward.z);
     const float wrongBy = std::fabs(HeadingDifference(nose, HeadingAt(progress))) * Mathf::Rad2Deg;
+    // Ends of the car, level units right of the centre line, and the car's speed along its nose.
+    const Vector3 right = line[std::size_t(segment)].Right();
+    const float reach = Vector3::Dot(forward, right) * settings.carReach;
+    const float noseSide = lateral + reach, tailSide = lateral - reach;
+    const float sideways = Vector3::Dot(velocity, right);
+    const float along = Vector3::Dot(velocity, forward);
+    const float edge = Road::halfWidth - settings.edgeMargin;
     if (mode == Mode::Drive) {
         slowSteps = gas && speed < settings.stuckSpeed ? slowSteps + 1 : 0;
-        if (slowSteps >= settings.stuckSteps || wrongBy > settings.wrongWayAngle) {
+        const bool across = wrongBy > settings.acrossAngle && speed < settings.acrossSpeed;
+        if (slowSteps >= settings.stuckSteps || wrongBy > settings.wrongWayAngle || across) {
             mode = Mode::Reverse;
             reverseSteps = 0;
             slowSteps = 0;
             ++recoveries;
         }
-    }
-    if (mode == Mode::Reverse) {
+    } else {
+        // A turn in several goes, backwards and forwards, each ended before the end of the car that
+        // leads reaches the edge of the road.
         ++reverseSteps;
-        if (reverseSteps >= settings.reverseStepsMax ||
-            (reverseSteps > 15 && wrongBy < settings.reverseDoneAngle))
+        const bool backing = mode == Mode::Reverse;
+        const float leading = backing ? tailSide : noseSide;
+        const bool atEdge = std::fabs(leading) > edge && sideways * leading > 0;
+        if (reverseSteps > 15 && wrongBy < settings.reverseDoneAngle) {
             mode = Mode::Drive;
+        } else if ((atEdge && reverseSteps > 5) || reverseSteps >= settings.reverseStepsMax) {
+            mode = backing ? Mode::Turn : Mode::Reverse;
+            reverseSteps = 0;
+        }
     }
-    if (mode == Mode::Reverse)
-        Reverse(forward);
-    else
+    if (mode == Mode::Drive)
         Drive(speed, display, position, forward);
+    else
+        Manoeuvre(forward, along);
     braked = brake;
 }
 
@@ -314,12 +329,18 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     steer = wanted;
 }
 
-void BotDriver::Reverse(const Vector3& forward) {
-    // Backing up with the wheels turned swings the nose the other way: steer away from the road's
-    // heading to bring the nose round to it.
+void BotDriver::Manoeuvre(const Vector3& forward, float along) {
+    // Backing up with the wheels turned swings the nose the other way: backwards the bot steers away
+    // from the road's heading, forwards towards it, at a crawl both ways.
     const float nose = std::atan2(forward.x, forward.z);
-    const float turn = HeadingDifference(nose, HeadingAt(progress));
-    gas = false;
-    brake = true; // the car brakes while it rolls forwards, then reverses
-    steer = turn > 0 ? -1.0f : 1.0f;
+    const float side = HeadingDifference(nose, HeadingAt(progress)) > 0 ? 1.0f : -1.0f;
+    if (mode == Mode::Reverse) {
+        gas = false;
+        brake = along > -settings.crawlSpeed; // brakes while rolling forwards, then reverses
+        steer = -side;
+    } else {
+        gas = along < settings.crawlSpeed;
+        brake = false;
+        steer = side;
+    }
 }

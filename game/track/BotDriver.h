@@ -1,14 +1,16 @@
 // BotDriver: a driver of our own for any stretch of road, seen by the car as one more driving scheme (gas,
 // brake, a steering value, the assisted steering filter). It follows the road's centre line by pure
-// pursuit of a point ahead that moves further out with speed, holds a target speed planned once from the
-// curvature ahead (cornering grip, then braking distance with the grade), brakes with its wheels straight
-// where it can so that the car's drift logic does not throw it into full lock, lets the car drift where
-// braking in a bend cannot be avoided and gives the grip back afterwards, and reverses out when it has
-// stopped or faces the wrong way.
+// pursuit of a point ahead that moves further out with speed, and holds a target speed planned once
+// from the curvature ahead: the car's grip, its steering lock (which narrows with speed) and its
+// measured understeer, then braking distances with the grade. Braking above walking pace starts the
+// car's drift (less grip until about 20 steps after the brake is let go) and braking with the wheels
+// turned puts them on full lock, so the bot brakes in one go with straight wheels, where the plan
+// found room for it, and lets the grip come back before it turns in. When it has stopped, faces the
+// wrong way or stands across the road it turns round in goes backwards and forwards within the road.
 //
-// It is deterministic: every Update reads only the car (its transform, velocity, speed and the state of
-// its steering and drift) and the line, never a clock or a random source, so the same car on the same
-// road drives the same race step for step.
+// It is deterministic: every Update reads only the car (its transform, velocity, speed, wheels and the
+// state of its steering and drift) and the line, never a clock or a random source, so the same car on
+// the same road drives the same race step for step.
 #pragma once
 
 #include "game/input/IControl.h"
@@ -62,11 +64,18 @@ struct BotSettings {
     float abortAbove = 0.6f;
     float abortOffset = 1.0f; ///< units off the centre line at which a braking lets go
     // Recovery.
-    float stuckSpeed = 0.4f;     ///< slower than this...
-    int stuckSteps = 60;         ///< ...for this many updates with gas on is stuck
-    float wrongWayAngle = 110;   ///< degrees between the nose and the road's heading
-    int reverseStepsMax = 110;   ///< longest reversing before trying forwards again
-    float reverseDoneAngle = 45; ///< reversing ends when the nose is this close to the road's heading
+    float stuckSpeed = 0.4f;   ///< slower than this...
+    int stuckSteps = 60;       ///< ...for this many updates with gas on is stuck
+    float wrongWayAngle = 110; ///< degrees between the nose and the road's heading
+    /// Standing across the road (this many degrees, slower than acrossSpeed units/s) is as bad: there
+    /// is no room to turn forwards.
+    float acrossAngle = 60;
+    float acrossSpeed = 2;
+    int reverseStepsMax = 110;   ///< longest go of a turn before trying the other way
+    float reverseDoneAngle = 45; ///< the turn ends when the nose is this close to the road's heading
+    float crawlSpeed = 1.2f;     ///< units/s of a turn's goes
+    float carReach = 1.1f;       ///< units from the car's middle to its nose or tail, and a little
+    float edgeMargin = 0.3f;     ///< a go ends when the leading end is this close to the road's edge
 };
 
 class BotDriver : public IControl {
@@ -94,13 +103,13 @@ public:
     /// The slowest planned speed between two distances along the line.
     float LowestPlanned(float from, float to) const;
     /// True while the bot backs out of a stop or a wrong-way stand.
-    bool Recovering() const { return mode == Mode::Reverse; }
+    bool Recovering() const { return mode != Mode::Drive; }
     /// How many times the bot has started reversing out.
     int Recoveries() const { return recoveries; }
     const std::vector<RoadSample>& Line() const { return line; }
 
 private:
-    enum class Mode { Drive, Reverse };
+    enum class Mode { Drive, Reverse, Turn };
 
     void Plan();
     /// The fastest the car may take curvature `curvature` (1/units) at.
@@ -117,7 +126,8 @@ private:
     float SteerLimit(float speed) const;
     void Drive(float speedUnits, float displaySpeed, const platform::Vector3& position,
                const platform::Vector3& forward);
-    void Reverse(const platform::Vector3& forward);
+    /// A go of a turn on the spot: backwards (Reverse) or forwards (Turn).
+    void Manoeuvre(const platform::Vector3& forward, float along);
 
     const Car& car;
     std::vector<RoadSample> line;

@@ -1,6 +1,6 @@
 // The bot driver on test roads, on the real car physics through the main loop: it finishes on the road
-// without stopping, the same drive twice is the same race, and the feed writes a driving scheme into
-// the car.
+// without stopping, turns round from a wrong-way start, the same drive twice is the same race, and the
+// feed writes a driving scheme into the car.
 #include "BotRoads.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,24 @@ TEST_F(BotDriverRunTest, SameRoadSameCarSameRace) {
     EXPECT_EQ(first.end.y, second.end.y);
     EXPECT_EQ(first.end.z, second.end.z);
 }
+
+class BotDriverRecoveryTest : public cartest::CarFixture<::testing::TestWithParam<float>> {};
+
+TEST_P(BotDriverRecoveryTest, TurnsRoundOnTheRoadAndFinishes) {
+    // Standing at the start turned away from the road's heading by the parameter (degrees): the bot
+    // backs and fills round within the road's width, then drives the road.
+    const std::vector<RoadSample> line = LayRoad(NamedRoad("canyon").pieces);
+    const Drive drive = DriveLine(line, "Ember", 20000, GetParam());
+    EXPECT_GE(drive.recoveries, 1);
+    EXPECT_TRUE(drive.finished) << drive.Seconds() << " s";
+    EXPECT_LT(drive.maxLateral, ribbonHalfWidth) << "on the asphalt or its shoulder";
+    EXPECT_GT(drive.lowest, -0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turned, BotDriverRecoveryTest,
+                         ::testing::Values(150.0f, // facing back down the road
+                                           -90.0f) // across it, no room to turn forwards
+);
 
 /// A scheme that gives the same values every frame and counts its updates.
 struct FixedControl : IControl {
