@@ -303,8 +303,8 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     // one go with straight wheels, on the straight before a bend (the plan leaves room for the grip to
     // come back), and lets go when it is slow enough or the road turns away under it.
     const bool drifting = car.IsDrifting();
-    // The road here is a braking place when the plan says so (the wheels may still be turned to
-    // correct the line), or the pursuit needs little steering; far over the plan anywhere will do.
+    // The road here is a braking place when the pursuit needs little steering, or when the plan says
+    // so or the car is far over its speed and the steering is not much more.
     const bool straightRoad = brakeable[std::size_t(segment)] != 0;
     const bool far = speed > targetSpeed + settings.panicMargin;
     if (car.drivingPhysic == DrivingPhysic::Undriftable) {
@@ -320,7 +320,7 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     } else if (over && !drifting && speed < settings.driftFreeSpeed) {
         brake = true;
     } else if (over && !drifting && std::fabs(lateral) < settings.abortOffset &&
-               (far || straightRoad || std::fabs(wanted) < settings.straightenBelow)) {
+               std::fabs(wanted) < (far || straightRoad ? settings.abortAbove : settings.straightenBelow)) {
         // Straight wheels first: braking with them turned would put the car on full lock.
         wanted = 0;
         braking = brake = car.readyWheelsAngle == 0;

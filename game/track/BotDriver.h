@@ -23,8 +23,8 @@ class Car;
 /// The bot's figures, tuned on the real car. Speeds in units per second, lengths in units.
 struct BotSettings {
     // Steering.
-    float lookAheadMin = 2.2f;   ///< pursuit distance at rest
-    float lookAheadTime = 0.22f; ///< seconds of travel added to it
+    float lookAheadMin = 2.2f;  ///< pursuit distance at rest
+    float lookAheadTime = 0.3f; ///< seconds of travel added to it
     float lookAheadMax = 8;
     /// The car's turning at a steer angle d and speed v, measured on the real cars in steady circles:
     /// curvature = tan(d) / (wheelBase * (turnBase + turnPerRootSpeed * sqrt(v))): the wheel base and
@@ -56,7 +56,7 @@ struct BotSettings {
     /// straightenBelow the plan counts on this share of the braking (short goes, the grip coming
     /// back between them).
     float straightBelow = 0.1f;
-    float bendBraking = 0.4f;
+    float bendBraking = 0.2f;
     /// A braking lets go this far under the target speed, or when the steering it holds straight
     /// would need this share of the lock.
     float releaseBelow = 0.3f;
