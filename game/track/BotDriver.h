@@ -49,7 +49,7 @@ struct BotSettings {
     /// Over the target by this much the bot straightens its wheels to brake wherever it is.
     float panicMargin = 3.0f;
     /// Steering below this share of the lock is let go to brake with straight wheels.
-    float straightenBelow = 0.35f;
+    float straightenBelow = 0.5f;
     /// Units of such nearly straight road the plan needs to count on braking there.
     float shortestBraking = 8;
     /// Below this share of the lock the road counts as straight for braking; in a bend between it and
