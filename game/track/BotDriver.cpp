@@ -275,7 +275,6 @@ void BotDriver::Update() {
         Drive(speed, display, position, forward);
     else
         Manoeuvre(forward, along);
-    braked = brake;
 }
 
 void BotDriver::Drive(float speed, float display, const Vector3& position, const Vector3& forward) {

@@ -57,10 +57,10 @@ struct BotSettings {
     /// back between them).
     float straightBelow = 0.1f;
     float bendBraking = 0.2f;
-    /// A braking lets go this far under the target speed, or when the steering it holds straight
-    /// would need this share of the lock.
-    float releaseBelow = 0.3f;
     float brakeHorizon = 1.0f; ///< seconds of travel ahead whose slowest planned speed a braking aims at
+    /// A braking lets go this far under that speed, or when the steering it holds straight would
+    /// need this share of the lock (also the most a braking may start with on a braking place).
+    float releaseBelow = 0.3f;
     float abortAbove = 0.6f;
     float abortOffset = 1.0f; ///< units off the centre line at which a braking lets go
     // Recovery.
@@ -102,9 +102,9 @@ public:
     float PlannedSpeed(float distance) const;
     /// The slowest planned speed between two distances along the line.
     float LowestPlanned(float from, float to) const;
-    /// True while the bot backs out of a stop or a wrong-way stand.
+    /// True while the bot turns round after a stop, a wrong-way or an across-the-road stand.
     bool Recovering() const { return mode != Mode::Drive; }
-    /// How many times the bot has started reversing out.
+    /// How many times the bot has started turning round.
     int Recoveries() const { return recoveries; }
     const std::vector<RoadSample>& Line() const { return line; }
 
@@ -114,7 +114,7 @@ private:
     void Plan();
     /// The fastest the car may take curvature `curvature` (1/units) at.
     float CornerSpeed(float curvature) const;
-    /// Units of centre line the car needs per radian of turn at `speed` (units/s).
+    /// The car's effective wheel base at `speed` (units/s): curvature = tan(steer angle) / this.
     float TurnLength(float speed) const;
     /// The share of the steering lock the car needs to hold `curvature` at `speed` (units/s).
     float SteerShare(float curvature, float speed) const;
@@ -147,6 +147,5 @@ private:
     int slowSteps = 0;
     int reverseSteps = 0;
     int recoveries = 0;
-    bool braked = false;  ///< the brake was on last frame
     bool braking = false; ///< in one braking with straight wheels
 };
