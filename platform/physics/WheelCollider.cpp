@@ -56,19 +56,20 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
                Quaternion::AngleAxis(spinAngle, Vector3::right);
 }
 
-void WheelCollider::Sense(float dt) {
+void WheelCollider::AimRay() {
     const btRigidBody& rb = *body->data->body;
     rayUp = FromBt(rb.getCenterOfMassTransform().getBasis() * btVector3(0, 1, 0));
     rayOrigin = transform().TransformPoint(center);
-    const float length = suspensionDistance + radius;
-    RaycastHit ray;
+}
+
+void WheelCollider::Sense(float dt, const RaycastHit* found) {
     const bool wasGrounded = grounded;
-    grounded = PhysicsWorld::Instance().Raycast(rayOrigin, -rayUp, ray, length, body) &&
-               Vector3::Dot(ray.normal, rayUp) > 0.1f;
+    grounded = found && Vector3::Dot(found->normal, rayUp) > 0.1f;
     if (!grounded) {
         compression = 0;
         return;
     }
+    const RaycastHit& ray = *found;
     hitDistance = ray.distance;
     const float c = std::clamp(suspensionDistance - (hitDistance - radius), 0.0f, suspensionDistance);
     const float cSpeed = wasGrounded ? (c - compression) / dt : 0.0f;
