@@ -5,6 +5,8 @@
 // stiffness) are recorded. The bare run replays those inputs straight into the wheel colliders with the
 // driving model off, so both runs take the same drive through the same world, and the ratio of their
 // step rates is the logic's cost. The run without effects drops the smoke and trail objects.
+// Times are the thread's CPU time, and the figures are medians over the iterations (each iteration
+// runs all three), so a busy machine moves them little.
 #include "game/car/Car.h"
 #include "game/car/CarLight.h"
 #include "game/car/RaceCarTemplate.h"
@@ -17,11 +19,12 @@
 #include "platform/physics/WheelCollider.h"
 #include "tests/platform/physics/PhysicsScenes.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace platform;
@@ -42,6 +45,18 @@ const CarInfo& Ember() {
     for (const CarInfo& info : data.cars)
         if (info.key == "Ember") return info;
     return data.cars.front();
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void FreshLoop() {
@@ -89,7 +104,7 @@ Run Drive(std::vector<StepInputs>* record, const std::vector<StepInputs>* drive,
         record->reserve(steps);
     }
     Run run;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < steps; ++i) {
         if (!drive) {
             // Circles on the gas with a braked drift now and then.
@@ -117,7 +132,7 @@ Run Drive(std::vector<StepInputs>* record, const std::vector<StepInputs>* drive,
             run.driftSteps += car.IsDrifting() ? 1 : 0;
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     run.end = target.rigidbody->position();
     benchmark::DoNotOptimize(run.end);
     MainLoop::Reset();
@@ -127,32 +142,32 @@ Run Drive(std::vector<StepInputs>* record, const std::vector<StepInputs>* drive,
 }
 
 void BM_CarLogicCost(benchmark::State& state) {
-    double with = 0, withoutEffects = 0, without = 0, apart = 0, drifting = 0;
+    std::vector<double> with, withoutEffects, without, cost, costWithoutEffects;
+    double apart = 0, drifting = 0;
     for (auto _ : state) {
         std::vector<StepInputs> drive, driveWithoutEffects;
         const Run logic = Drive(&drive, nullptr);
         const Run logicWithoutEffects = Drive(&driveWithoutEffects, nullptr, false);
         const Run bare = Drive(nullptr, &drive);
-        with += logic.stepsPerSecond;
-        withoutEffects += logicWithoutEffects.stepsPerSecond;
-        without += bare.stepsPerSecond;
+        with.push_back(logic.stepsPerSecond);
+        withoutEffects.push_back(logicWithoutEffects.stepsPerSecond);
+        without.push_back(bare.stepsPerSecond);
+        // What the logic adds on top of the bare world, in per cent of the bare step (the budget is 25).
+        cost.push_back((bare.stepsPerSecond / logic.stepsPerSecond - 1) * 100);
+        costWithoutEffects.push_back((bare.stepsPerSecond / logicWithoutEffects.stepsPerSecond - 1) * 100);
         // The replay is the same drive: the bare car ends where the driven one did.
         apart = std::max(apart, double((bare.end - logic.end).magnitude()));
-        drifting += double(logic.driftSteps) / steps;
+        drifting = double(logic.driftSteps) / steps;
     }
-    const double n = double(state.iterations());
-    state.counters["steps_per_s_car_logic"] = with / n;
-    state.counters["steps_per_s_car_logic_no_effects"] = withoutEffects / n;
-    state.counters["steps_per_s_bare"] = without / n;
-    state.counters["ratio"] = with / without;
-    state.counters["ratio_no_effects"] = withoutEffects / without;
-    /// What the logic adds on top of the bare world, in per cent of the bare step (the budget is 25).
-    state.counters["cost_pct"] = (without / with - 1) * 100;
-    state.counters["cost_pct_no_effects"] = (without / withoutEffects - 1) * 100;
+    state.counters["steps_per_s_car_logic"] = Median(with);
+    state.counters["steps_per_s_car_logic_no_effects"] = Median(withoutEffects);
+    state.counters["steps_per_s_bare"] = Median(without);
+    state.counters["cost_pct"] = Median(cost);
+    state.counters["cost_pct_no_effects"] = Median(costWithoutEffects);
     state.counters["replay_end_apart"] = apart;
-    state.counters["drifting_share"] = drifting / n;
+    state.counters["drifting_share"] = drifting;
 }
-BENCHMARK(BM_CarLogicCost)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarLogicCost)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,24 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 
+/// The parent's world matrix times this node's TRS. World matrices are affine (last row 0 0 0 1), so
+/// only the top three rows are summed, in the order a full product sums them; a node that neither turns
+/// nor scales (most nodes of an assembled object) only shifts the parent's translation.
+Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, const Vector3& s) {
+    Matrix4x4 r = parent;
+    const float* a = parent.m;
+    if (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1 || s.x != 1 || s.y != 1 || s.z != 1) {
+        const Matrix4x4 local = Matrix4x4::TRS(t, q, s);
+        const float* b = local.m;
+        for (int c = 0; c < 3; ++c)
+            for (int row = 0; row < 3; ++row)
+                r.m[c * 4 + row] = a[row] * b[c * 4] + a[4 + row] * b[c * 4 + 1] + a[8 + row] * b[c * 4 + 2];
+    }
+    for (int row = 0; row < 3; ++row)
+        r.m[12 + row] = a[row] * t.x + a[4 + row] * t.y + a[8 + row] * t.z + a[12 + row];
+    return r;
+}
+
 } // namespace
 
 Transform::Transform() = default;
@@ -39,14 +57,13 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
     if (parentTransform) {
         parentTransform->UpdateWorld();
-        worldMatrix = parentTransform->worldMatrix * local;
+        worldMatrix = Place(parentTransform->worldMatrix, localPos, localRot, localScl);
         worldRot = (parentTransform->worldRot * localRot).normalized();
         worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
     } else {
-        worldMatrix = local;
+        worldMatrix = Matrix4x4::TRS(localPos, localRot, localScl);
         worldRot = localRot;
         worldScl = localScl;
     }
@@ -124,6 +141,43 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 local = parentTransform ? parentTransform->InverseTransformVector(v) : v;
     return SafeDivide(Quaternion::Inverse(localRot) * local, localScl);
+}
+
+// A link of the chain that neither turns nor scales only moves (most links of an assembled object are
+// such): skipping the rest there changes no bit.
+static bool Turns(const Quaternion& q) {
+    return q.x != 0 || q.y != 0 || q.z != 0;
+}
+static bool Scales(const Vector3& s) {
+    return s.x != 1 || s.y != 1 || s.z != 1;
+}
+
+Vector3 Transform::TransformPointUpTo(const Transform& ancestor, const Vector3& p) const {
+    Vector3 out = p;
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "TransformPointUpTo needs an ancestor");
+        if (Scales(t->localScl)) out = Vector3::Scale(t->localScl, out);
+        if (Turns(t->localRot)) out = t->localRot * out;
+        out = t->localPos + out;
+    }
+    return out;
+}
+
+Vector3 Transform::InverseTransformPointUpTo(const Transform& ancestor, const Vector3& p) const {
+    if (this == &ancestor) return p;
+    assert(parentTransform && "InverseTransformPointUpTo needs an ancestor");
+    Vector3 local = parentTransform->InverseTransformPointUpTo(ancestor, p) - localPos;
+    if (Turns(localRot)) local = Quaternion::Inverse(localRot) * local;
+    return Scales(localScl) ? SafeDivide(local, localScl) : local;
+}
+
+Quaternion Transform::RotationUpTo(const Transform& ancestor) const {
+    Quaternion out = Quaternion::identity;
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "RotationUpTo needs an ancestor");
+        if (Turns(t->localRot)) out = t->localRot * out;
+    }
+    return out;
 }
 
 // ---- motion ------------------------------------------------------------------------------------

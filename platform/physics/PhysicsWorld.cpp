@@ -167,8 +167,8 @@ struct TriangleRay : btTriangleRaycastCallback {
     }
     btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
         btCollisionWorld::LocalShapeInfo shape{part, index};
-        btCollisionWorld::LocalRayResult hit(&object, &shape, object.getWorldTransform().getBasis() * normalLocal,
-                                             fraction);
+        btCollisionWorld::LocalRayResult hit(&object, &shape,
+                                             object.getWorldTransform().getBasis() * normalLocal, fraction);
         return result.addSingleResult(hit, true);
     }
 };
@@ -630,7 +630,8 @@ struct PhysicsWorld::Impl {
                     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
                     from.setOrigin(r.m_rayFromWorld);
                     to.setOrigin(r.m_rayToWorld);
-                    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, pose, r);
+                    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape,
+                                                    pose, r);
                 }
                 break;
             }

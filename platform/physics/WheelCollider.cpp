@@ -56,6 +56,22 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
                Quaternion::AngleAxis(spinAngle, Vector3::right);
 }
 
+bool WheelCollider::GetPoseInBody(Vector3& position, Quaternion& rotation) const {
+    if (!body) return false;
+    const Transform& frame = body->transform();
+    // The ray runs down the body's own up, so in the body's frame the drop is straight down.
+    const float drop =
+        grounded ? std::clamp(hitDistance - radius, 0.0f, suspensionDistance) : suspensionDistance;
+    const float scale = frame.lossyScale().y;
+    position =
+        transform().TransformPointUpTo(frame, center) - Vector3::up * (scale != 0 ? drop / scale : drop);
+    // Steer about up, then spin about the axle: AngleAxis about the two unit axes, written out.
+    const float steer = steerAngle * (pi / 360), spin = spinAngle * (pi / 360);
+    rotation =
+        Quaternion{0, std::sin(steer), 0, std::cos(steer)} * Quaternion{std::sin(spin), 0, 0, std::cos(spin)};
+    return true;
+}
+
 void WheelCollider::AimRay() {
     const btRigidBody& rb = *body->data->body;
     rayUp = FromBt(rb.getCenterOfMassTransform().getBasis() * btVector3(0, 1, 0));

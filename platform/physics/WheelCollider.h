@@ -44,6 +44,9 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     /// Where the wheel is drawn: its centre on the suspension, turned by steer and spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    /// The same pose in the frame of the body's object, from local values alone (no world matrices):
+    /// what a visual under the body needs. False (and nothing written) before the wheel has a body.
+    bool GetPoseInBody(Vector3& position, Quaternion& rotation) const;
     /// The body whose wheel this is (found when the wheel is enabled).
     Rigidbody* attachedRigidbody() const { return body; }
 

@@ -96,12 +96,13 @@ TEST_F(WheelTest, EachWheelReadsWhatItsOwnRayReadsThoughACarsWheelsCastTogether)
     int grounded = 0;
     for (const BoxCar* car : {&held, &other})
         for (WheelCollider* w : car->wheels) {
-            SCOPED_TRACE(w->gameObject().name + " of the car at x " + std::to_string(car->body->position().x));
+            SCOPED_TRACE(w->gameObject().name + " of the car at x " +
+                         std::to_string(car->body->position().x));
             // The ray a wheel casts on its own: from its centre down the body's up, travel plus radius.
             RaycastHit alone;
             const Vector3 origin = w->transform().TransformPoint(w->center);
-            const bool reaches = PhysicsWorld::Instance().Raycast(origin, -car->body->transform().up(), alone,
-                                                                  w->suspensionDistance + w->radius, car->body);
+            const bool reaches = PhysicsWorld::Instance().Raycast(
+                origin, -car->body->transform().up(), alone, w->suspensionDistance + w->radius, car->body);
             WheelHit hit;
             ASSERT_EQ(w->GetGroundHit(hit), reaches);
             if (!reaches) continue;
