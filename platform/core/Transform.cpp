@@ -21,21 +21,32 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 
+bool Turns(const Quaternion& q) {
+    return q.x != 0 || q.y != 0 || q.z != 0;
+}
+bool Scales(const Vector3& s) {
+    return s.x != 1 || s.y != 1 || s.z != 1;
+}
+
 /// The parent's world matrix times this node's TRS. World matrices are affine (last row 0 0 0 1), so
 /// only the top three rows are summed, in the order a full product sums them; a node that neither turns
 /// nor scales (most nodes of an assembled object) only shifts the parent's translation.
 Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, const Vector3& s) {
     Matrix4x4 r = parent;
     const float* a = parent.m;
-    if (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1 || s.x != 1 || s.y != 1 || s.z != 1) {
+    float* m = r.m;
+    if (Turns(q) || q.w != 1 || Scales(s)) {
         const Matrix4x4 local = Matrix4x4::TRS(t, q, s);
         const float* b = local.m;
-        for (int c = 0; c < 3; ++c)
-            for (int row = 0; row < 3; ++row)
-                r.m[c * 4 + row] = a[row] * b[c * 4] + a[4 + row] * b[c * 4 + 1] + a[8 + row] * b[c * 4 + 2];
+        for (int c = 0; c < 12; c += 4) {
+            m[c] = a[0] * b[c] + a[4] * b[c + 1] + a[8] * b[c + 2];
+            m[c + 1] = a[1] * b[c] + a[5] * b[c + 1] + a[9] * b[c + 2];
+            m[c + 2] = a[2] * b[c] + a[6] * b[c + 1] + a[10] * b[c + 2];
+        }
     }
-    for (int row = 0; row < 3; ++row)
-        r.m[12 + row] = a[row] * t.x + a[4 + row] * t.y + a[8 + row] * t.z + a[12 + row];
+    m[12] = a[0] * t.x + a[4] * t.y + a[8] * t.z + a[12];
+    m[13] = a[1] * t.x + a[5] * t.y + a[9] * t.z + a[13];
+    m[14] = a[2] * t.x + a[6] * t.y + a[10] * t.z + a[14];
     return r;
 }
 
@@ -58,9 +69,11 @@ void Transform::MarkDirty() {
 void Transform::UpdateWorld() const {
     if (!dirty) return;
     if (parentTransform) {
-        parentTransform->UpdateWorld();
+        if (parentTransform->dirty) parentTransform->UpdateWorld();
         worldMatrix = Place(parentTransform->worldMatrix, localPos, localRot, localScl);
-        worldRot = (parentTransform->worldRot * localRot).normalized();
+        // A link that does not turn keeps the parent's rotation as it is (already of unit length).
+        worldRot = Turns(localRot) || localRot.w != 1 ? (parentTransform->worldRot * localRot).normalized()
+                                                      : parentTransform->worldRot;
         worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
     } else {
         worldMatrix = Matrix4x4::TRS(localPos, localRot, localScl);
@@ -143,14 +156,8 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return SafeDivide(Quaternion::Inverse(localRot) * local, localScl);
 }
 
-// A link of the chain that neither turns nor scales only moves (most links of an assembled object are
-// such): skipping the rest there changes no bit.
-static bool Turns(const Quaternion& q) {
-    return q.x != 0 || q.y != 0 || q.z != 0;
-}
-static bool Scales(const Vector3& s) {
-    return s.x != 1 || s.y != 1 || s.z != 1;
-}
+// A link of the chain that neither turns nor scales (most links of an assembled object) only moves:
+// skipping the rest there changes no bit.
 
 Vector3 Transform::TransformPointUpTo(const Transform& ancestor, const Vector3& p) const {
     Vector3 out = p;

@@ -40,17 +40,20 @@ void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
 
 void ParticleSystem::Clear() {
     particles.clear();
+    head = 0;
     geometryDirty = true;
 }
 
 int ParticleSystem::particleCount() const {
     int alive = 0;
-    for (const Particle& p : particles)
+    for (const Particle& p : Stored())
         alive += Alive(p) ? 1 : 0;
     return alive;
 }
 
 void ParticleSystem::DropDead() {
+    particles.erase(particles.begin(), particles.begin() + std::ptrdiff_t(head));
+    head = 0;
     std::erase_if(particles, [this](const Particle& p) { return !Alive(p); });
 }
 
@@ -67,9 +70,9 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne(const Matrix4x4* toWorld, const Quaternion& rotation, float cosMax) {
     // The stored ones bound the living: only at the cap are the dead behind older ones cleared out.
-    if (int(particles.size()) >= main.maxParticles) {
+    if (int(Stored().size()) >= main.maxParticles) {
         DropDead();
-        if (int(particles.size()) >= main.maxParticles) return;
+        if (int(Stored().size()) >= main.maxParticles) return;
     }
     Vector3 direction = Vector3::forward, offset;
     if (shape.enabled) {
@@ -114,12 +117,18 @@ Vector3 ParticleSystem::PositionOf(const Particle& p) const {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    if (!particles.empty()) {
+    if (!Stored().empty()) {
         clock += double(dt);
-        while (!particles.empty() && !Alive(particles.front()))
-            particles.pop_front();
-        if (particles.empty()) {
+        while (head < particles.size() && !Alive(particles[head]))
+            ++head;
+        if (head >= 64 && 2 * head >= particles.size()) {
+            particles.erase(particles.begin(), particles.begin() + std::ptrdiff_t(head));
+            head = 0;
+        }
+        if (Stored().empty()) {
             // Nothing refers to the sums any more: start them afresh, so they stay small.
+            particles.clear();
+            head = 0;
             clock = 0;
             pull = drift = {};
         } else {
@@ -161,7 +170,7 @@ Bounds ParticleSystem::bounds() const {
     bool first = true;
     Bounds box;
     float biggest = 0;
-    for (const Particle& p : particles) {
+    for (const Particle& p : Stored()) {
         if (!Alive(p)) continue;
         const Vector3 at = place(PositionOf(p));
         if (first)
@@ -189,7 +198,7 @@ void ParticleSystem::Rebuild() {
     std::vector<std::uint32_t> indices(n * 6);
     static constexpr float cx[4] = {-1, -1, 1, 1}, cy[4] = {-1, 1, 1, -1};
     std::size_t i = 0;
-    for (const Particle& p : particles) {
+    for (const Particle& p : Stored()) {
         if (!Alive(p)) continue;
         const float life01 = float((clock - p.born) / double(p.lifetime));
         Color c = main.startColor;
@@ -218,7 +227,7 @@ void ParticleSystem::Rebuild() {
 }
 
 void ParticleSystem::CollectDraws(std::vector<DrawItem>& out, int order) {
-    if (particles.empty()) return;
+    if (Stored().empty()) return;
     if (geometryDirty) Rebuild();
     if (mesh->vertexCount() == 0) return; // only dead ones waiting behind living ones
     DrawItem item;

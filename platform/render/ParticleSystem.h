@@ -13,8 +13,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderable.h"
 
-#include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -144,9 +144,14 @@ private:
     /// Drops the particles whose life is over wherever they are (the front goes every frame anyway).
     void DropDead();
 
-    /// In emission order; the oldest ones leave from the front. A particle that dies before an older one
-    /// waits behind it, skipped, until that one goes or room is needed under the cap.
-    std::deque<Particle> particles;
+    /// The stored particles, from the oldest kept on.
+    std::span<const Particle> Stored() const { return {particles.data() + head, particles.size() - head}; }
+
+    /// In emission order from `head`; the oldest ones leave from the front (the space before `head` is
+    /// given back now and then). A particle that dies before an older one waits behind it, skipped, until
+    /// that one goes or room is needed under the cap.
+    std::vector<Particle> particles;
+    std::size_t head = 0;
     double clock = 0; ///< seconds simulated since the system last had no particle
     Sum pull;         ///< velocity gravity gave over that time
     Sum drift;        ///< displacement that velocity gave, step by step
