@@ -21,21 +21,15 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 
-bool Turns(const Quaternion& q) {
-    return q.x != 0 || q.y != 0 || q.z != 0;
-}
-bool Scales(const Vector3& s) {
-    return s.x != 1 || s.y != 1 || s.z != 1;
-}
-
 /// The parent's world matrix times this node's TRS. World matrices are affine (last row 0 0 0 1), so
 /// only the top three rows are summed, in the order a full product sums them; a node that neither turns
 /// nor scales (most nodes of an assembled object) only shifts the parent's translation.
-Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, const Vector3& s) {
+Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, const Vector3& s,
+                bool plain) {
     Matrix4x4 r = parent;
     const float* a = parent.m;
     float* m = r.m;
-    if (Turns(q) || q.w != 1 || Scales(s)) {
+    if (!plain) {
         const Matrix4x4 local = Matrix4x4::TRS(t, q, s);
         const float* b = local.m;
         for (int c = 0; c < 12; c += 4) {
@@ -70,10 +64,9 @@ void Transform::UpdateWorld() const {
     if (!dirty) return;
     if (parentTransform) {
         if (parentTransform->dirty) parentTransform->UpdateWorld();
-        worldMatrix = Place(parentTransform->worldMatrix, localPos, localRot, localScl);
+        worldMatrix = Place(parentTransform->worldMatrix, localPos, localRot, localScl, !turns && !scales);
         // A link that does not turn keeps the parent's rotation as it is (already of unit length).
-        worldRot = Turns(localRot) || localRot.w != 1 ? (parentTransform->worldRot * localRot).normalized()
-                                                      : parentTransform->worldRot;
+        worldRot = turns ? (parentTransform->worldRot * localRot).normalized() : parentTransform->worldRot;
         worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
     } else {
         worldMatrix = Matrix4x4::TRS(localPos, localRot, localScl);
@@ -95,17 +88,25 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRot = q.normalized();
+    NoteLocalShape();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScl = s;
+    NoteLocalShape();
     MarkDirty();
+}
+
+void Transform::NoteLocalShape() {
+    turns = localRot.x != 0 || localRot.y != 0 || localRot.z != 0 || localRot.w != 1;
+    scales = localScl.x != 1 || localScl.y != 1 || localScl.z != 1;
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPos = p;
     localRot = q.normalized();
+    NoteLocalShape();
     MarkDirty();
 }
 
@@ -163,8 +164,8 @@ Vector3 Transform::TransformPointUpTo(const Transform& ancestor, const Vector3& 
     Vector3 out = p;
     for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
         assert(t && "TransformPointUpTo needs an ancestor");
-        if (Scales(t->localScl)) out = Vector3::Scale(t->localScl, out);
-        if (Turns(t->localRot)) out = t->localRot * out;
+        if (t->scales) out = Vector3::Scale(t->localScl, out);
+        if (t->turns) out = t->localRot * out;
         out = t->localPos + out;
     }
     return out;
@@ -174,15 +175,15 @@ Vector3 Transform::InverseTransformPointUpTo(const Transform& ancestor, const Ve
     if (this == &ancestor) return p;
     assert(parentTransform && "InverseTransformPointUpTo needs an ancestor");
     Vector3 local = parentTransform->InverseTransformPointUpTo(ancestor, p) - localPos;
-    if (Turns(localRot)) local = Quaternion::Inverse(localRot) * local;
-    return Scales(localScl) ? SafeDivide(local, localScl) : local;
+    if (turns) local = Quaternion::Inverse(localRot) * local;
+    return scales ? SafeDivide(local, localScl) : local;
 }
 
 Quaternion Transform::RotationUpTo(const Transform& ancestor) const {
     Quaternion out = Quaternion::identity;
     for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
         assert(t && "RotationUpTo needs an ancestor");
-        if (Turns(t->localRot)) out = t->localRot * out;
+        if (t->turns) out = t->localRot * out;
     }
     return out;
 }
@@ -273,6 +274,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localRot = worldRotation;
             localScl = worldScale;
         }
+        NoteLocalShape();
     }
     MarkDirty();
 

@@ -125,6 +125,10 @@ private:
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::one;
+    bool turns = false;  ///< localRot is not exactly the identity
+    bool scales = false; ///< localScl is not exactly one
+    /// Keeps `turns` and `scales` in step with the local values (after every write of them).
+    void NoteLocalShape();
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
 
