@@ -66,9 +66,10 @@ bool WheelCollider::GetPoseInBody(Vector3& position, Quaternion& rotation) const
     position =
         transform().TransformPointUpTo(frame, center) - Vector3::up * (scale != 0 ? drop / scale : drop);
     // Steer about up, then spin about the axle: AngleAxis about the two unit axes, written out.
+    // A wheel that does not steer (the back ones) skips that half.
     const float steer = steerAngle * (pi / 360), spin = spinAngle * (pi / 360);
-    rotation =
-        Quaternion{0, std::sin(steer), 0, std::cos(steer)} * Quaternion{std::sin(spin), 0, 0, std::cos(spin)};
+    const Quaternion spun{std::sin(spin), 0, 0, std::cos(spin)};
+    rotation = steer == 0 ? spun : Quaternion{0, std::sin(steer), 0, std::cos(steer)} * spun;
     return true;
 }
 
