@@ -30,8 +30,14 @@ Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, 
     const float* a = parent.m;
     float* m = r.m;
     if (!plain) {
-        const Matrix4x4 local = Matrix4x4::TRS(t, q, s);
-        const float* b = local.m;
+        // The rotation and scale columns of Matrix4x4::TRS(t, q, s), the same sums written out.
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const float b[12] = {
+            (1 - 2 * (yy + zz)) * s.x, 2 * (xy + wz) * s.x,       2 * (xz - wy) * s.x,       0,
+            2 * (xy - wz) * s.y,       (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y,       0,
+            2 * (xz + wy) * s.z,       2 * (yz - wx) * s.z,       (1 - 2 * (xx + yy)) * s.z, 0};
         for (int c = 0; c < 12; c += 4) {
             m[c] = a[0] * b[c] + a[4] * b[c + 1] + a[8] * b[c + 2];
             m[c + 1] = a[1] * b[c] + a[5] * b[c + 1] + a[9] * b[c + 2];
