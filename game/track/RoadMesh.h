@@ -1,0 +1,22 @@
+// RoadMesh: the asphalt ribbon along the line, rolled by the bank: white edge lines, a dashed centre
+// line, gravel shoulders and a skirt under each shoulder's edge that hides where the ground meets the
+// road; and the smooth surface the wheels run on (one strip of shared corners, no steps).
+#pragma once
+
+#include "game/track/FlatMeshBuilder.h"
+#include "game/track/RoadLine.h"
+#include "game/track/TrackChunks.h"
+
+#include <vector>
+
+struct LandPalette;
+
+namespace RoadMesh {
+/// The samples a strip starts at between `first` and `last` (both included): every unit, every half
+/// unit through tight bends (radius under 10), so that at radius 4 the inside edge still runs round.
+std::vector<int> Stations(const RoadLine& line, int first, int last);
+/// The drawn road of one chunk.
+void Build(const RoadLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out);
+/// The road surface for the physics, shoulder edge to shoulder edge, along the whole line.
+ColliderMesh Collider(const RoadLine& line);
+} // namespace RoadMesh
