@@ -49,19 +49,26 @@ Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const TerrainFiel
         std::copy(std::begin(h), std::end(h), p.height);
     }
     // Pulled in on the inside of tight bends, and tucked under the ground where it is higher.
+    // On the inside of a tight bend the section is squeezed under the bend's radius, and kept low so
+    // that the driver sees round it.
     const float reach = line.Reach(i, side);
     const float far = p.offset[p.count - 1];
     if (reach < far) {
         const float scale = std::max(0.0f, (reach - p.offset[0]) / (far - p.offset[0]));
-        for (int k = 1; k < p.count; ++k)
+        for (int k = 1; k < p.count; ++k) {
             p.offset[k] = p.offset[0] + (p.offset[k] - p.offset[0]) * scale;
+            p.height[k] *= std::max(0.3f, scale);
+        }
+        return p;
     }
+    // Its top tucked under the ground behind it where that is higher, within reason.
     const Vector3 edge = line.SurfacePoint(i, float(side) * p.offset[0]);
     const RoadSample& s = line.samples[std::size_t(i)];
     const Vector3 top = s.position + s.Right() * (float(side) * p.offset[p.count - 1]);
     const float ground = terrain.Height(top.x, top.z);
     if (ground != TerrainField::none)
-        p.height[p.count - 1] = std::max(p.height[p.count - 1], ground - edge.y + 0.3f);
+        p.height[p.count - 1] =
+            std::clamp(ground - edge.y + 0.3f, p.height[p.count - 1], p.height[p.count - 1] + 3.0f);
     return p;
 }
 
@@ -130,7 +137,8 @@ void Hill(const RoadLine& line, const std::vector<int>& stations, const std::vec
         }
         // The back, down under the ground behind.
         const Vector3 ta = ProfilePoint(line, pa, a, side, pa.count - 1), tb = ProfilePoint(line, pb, b, side, pb.count - 1);
-        const Vector3 out1 = line.samples[std::size_t(a)].Right() * (float(side) * 1.2f);
+        const float backOut = std::clamp(line.Reach(a, side) - pa.offset[pa.count - 1], 0.0f, 1.2f);
+        const Vector3 out1 = line.samples[std::size_t(a)].Right() * (float(side) * backOut);
         const Vector3 da = ta + out1 + Vector3{0, -2.5f, 0}, db = tb + out1 + Vector3{0, -2.5f, 0};
         out.QuadFacing(ta, tb, db, da, -inward, kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bankTop);
         // End caps where a wall or bank starts or stops.

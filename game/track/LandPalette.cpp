@@ -5,8 +5,8 @@ namespace {
 const LandPalette forest{
     .asphalt = {70, 72, 78}, .asphaltWorn = {80, 82, 88}, .line = {236, 236, 228}, .shoulder = {128, 118, 98},
     .skirt = {96, 84, 64},
-    .groundLow = {86, 132, 60}, .groundHigh = {70, 116, 58}, .groundDry = {120, 138, 72}, .rock = {128, 136, 124},
-    .rockDark = {100, 108, 98},
+    .groundLow = {86, 132, 60}, .groundHigh = {70, 116, 58}, .groundDry = {120, 138, 72}, .rock = {150, 158, 144},
+    .rockDark = {126, 134, 120},
     .bank = {112, 96, 70}, .bankTop = {84, 124, 58},
     .railBeam = {196, 200, 206}, .railPost = {120, 124, 130}, .railReflector = {220, 60, 40},
     .trunk = {92, 64, 42}, .leaves = {46, 100, 52}, .leavesDark = {34, 80, 46}, .leavesLight = {70, 124, 60},

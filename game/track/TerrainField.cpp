@@ -157,19 +157,14 @@ TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t s
     field.heights.assign(std::size_t(vc * vr), none);
     std::vector<int> vertexSample(std::size_t(vc * vr), -1);
 
-    // Cones from a sample every unit; `flat` is how far out a cut cone stays at road level: the
-    // shoulder, a cell's diagonal (a triangle's corners are never farther from a point inside it) and
-    // half the sample spacing.
+    // Cones from a sample every unit. A triangle's corners are never farther than a cell's diagonal
+    // from a point inside it, so a corner stays under every road point within that reach (plus half
+    // the sample spacing): `near` is measured from the corner to the sample's cross-section, shoulder
+    // edge to shoulder edge, and the height is the lowest of the cross-section within that reach.
     const SampleGrid fine(line, 2, 8);
     const SampleGrid coarseGrid(line, 8, 16);
-    const float flat = RoadLayout::edge + p.cell * 1.4143f + 0.5f;
-    std::vector<float> lowest(std::size_t(line.size()));
-    for (int i = 0; i < line.size(); ++i) {
-        const RoadSample& s = line.samples[std::size_t(i)];
-        lowest[std::size_t(i)] = s.position.y -
-                                 std::fabs(std::sin(s.bank * platform::Mathf::Deg2Rad)) * RoadLayout::edge -
-                                 p.clearance;
-    }
+    const float within = p.cell * 1.4143f + 0.5f;
+    constexpr float berm = 1.0f; // level ground beyond the shoulder before an embankment falls away
     for (int j = 0; j < vr; ++j)
         for (int i = 0; i < vc; ++i) {
             const float x = field.x0 + float(i) * p.cell, z = field.z0 + float(j) * p.cell;
@@ -177,13 +172,22 @@ TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t s
             if (coarseGrid.NearestDistance(x, z, margin + 4, &near) > margin + 2) continue;
             float upper = 1e30f, lower = -1e30f, best = 1e30f;
             fine.ForEachNear(x, z, coneRadius, [&](int k) {
-                const Vector3& q = line.samples[std::size_t(k)].position;
-                const float d = std::sqrt((q.x - x) * (q.x - x) + (q.z - z) * (q.z - z));
+                const RoadSample& s = line.samples[std::size_t(k)];
+                const float dx = x - s.position.x, dz = z - s.position.z;
+                const float d = std::sqrt(dx * dx + dz * dz);
                 if (d < best) best = d, near = k;
                 if (d > coneRadius) return;
-                const float y = lowest[std::size_t(k)];
-                upper = std::min(upper, y + p.cutSlope * std::max(0.0f, d - flat));
-                lower = std::max(lower, y - p.fillSlope * std::max(0.0f, d - RoadLayout::edge));
+                const float along = std::fabs(dx * std::sin(s.heading) + dz * std::cos(s.heading));
+                const float across = dx * std::cos(s.heading) - dz * std::sin(s.heading);
+                const float outside = std::max(0.0f, std::fabs(across) - RoadLayout::edge);
+                const float toSection = std::sqrt(along * along + outside * outside);
+                const float tilt = std::sin(s.bank * platform::Mathf::Deg2Rad);
+                const float o0 = std::clamp(across - within, -RoadLayout::edge, RoadLayout::edge);
+                const float o1 = std::clamp(across + within, -RoadLayout::edge, RoadLayout::edge);
+                const float low = s.position.y - std::max(tilt * o0, tilt * o1) - p.clearance;
+                const float lowest = s.position.y - std::fabs(tilt) * RoadLayout::edge - p.clearance;
+                upper = std::min(upper, low + p.cutSlope * std::max(0.0f, toSection - within));
+                lower = std::max(lower, lowest - p.fillSlope * std::max(0.0f, toSection - berm));
             });
             const float natural = field.NaturalHeight(x, z);
             field.heights[std::size_t(j * vc + i)] = std::min(upper, std::max(lower, natural));

@@ -1,0 +1,231 @@
+// A section's world as a race sees it. BM_BuildTrackWorld: the layout, every mesh and the three
+// colliders (their Bullet shapes are made by one physics step), for a section and for a route three
+// sections long. BM_TrackRaceView: 1280x720 frames of a chase camera (3 units behind, 1.2 up, looking
+// ahead) flown along the whole section at top speed: mean and worst 1 % frame time, triangles and draw
+// calls after culling (the most of any frame). Run it with LP_NUM_THREADS=2 for two rendering threads.
+// ZARN_TRACK_SHOTS=<folder> writes screenshots of each stretch at a few places along it.
+//
+// Until the road generator lands, the stretches are the test stretches integrated from curvature
+// profiles (tests/game/track/TestStretches.h).
+#include "bench/OffscreenWindow.h"
+#include "game/track/TrackWorld.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/Window.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "tests/game/track/TestStretches.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+const std::vector<tracktest::NamedStretch>& Stretches() {
+    static const std::vector<tracktest::NamedStretch> all = {
+        {"forest", tracktest::Switchbacks(0, 17)},
+        {"canyon", tracktest::LongStraights(1, 29)},
+        {"night", tracktest::Twisty(2, 41)},
+    };
+    return all;
+}
+
+/// Three stretches end to end, as long as a full route.
+TrackSection Route() {
+    std::vector<tracktest::Piece> pieces;
+    for (int k = 0; k < 3; ++k)
+        for (const tracktest::Piece& p : std::vector<tracktest::Piece>{{20, 0, -0.06f},
+                                                                       tracktest::Bend(30, 60, -0.09f),
+                                                                       {10, 0, -0.1f},
+                                                                       tracktest::Bend(-5, 170, -0.04f),
+                                                                       {4, 0, -0.08f},
+                                                                       tracktest::Bend(15, 55, -0.09f),
+                                                                       {40, 0, -0.1f},
+                                                                       tracktest::Bend(-30, 60, -0.09f),
+                                                                       {30, 0, -0.1f},
+                                                                       tracktest::Bend(6, 170, -0.04f),
+                                                                       {4, 0, -0.08f},
+                                                                       tracktest::Bend(-15, 55, -0.09f),
+                                                                       {40, 0, -0.1f},
+                                                                       tracktest::Bend(40, 80, -0.08f),
+                                                                       {60, 0, -0.08f},
+                                                                       tracktest::Bend(-40, 80, -0.08f),
+                                                                       {40, 0, -0.08f}})
+            pieces.push_back(p);
+    return tracktest::Integrate(pieces, 0, 77);
+}
+
+struct Built {
+    Transform* root = nullptr;
+    Transform* downhill = nullptr;
+    Transform* uphill = nullptr;
+    TrackWorld world;
+};
+
+Built Build(const TrackSection& section) {
+    Built b;
+    b.root = &GameObject::Create("Map").transform();
+    Transform& down = GameObject::Create("Downhill", b.root).transform();
+    Transform& up = GameObject::Create("Uphill", b.root).transform();
+    b.downhill = &down, b.uphill = &up;
+    b.world = BuildTrackWorld(section, *b.root, down, up);
+    return b;
+}
+
+void BM_BuildTrackWorld(benchmark::State& state) {
+    const bool route = state.range(0) == 3;
+    const TrackSection section = route ? Route() : Stretches()[std::size_t(state.range(0))].section;
+    state.SetLabel(route ? "route" : Stretches()[std::size_t(state.range(0))].name);
+    int drawn = 0, solid = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainLoop::Reset();
+        PhysicsWorld::Reset();
+        state.ResumeTiming();
+        Built b = Build(section);
+        PhysicsWorld::Instance().Step(0.014f); // makes the colliders' shapes
+        drawn = b.world.drawnTriangles, solid = b.world.colliderTriangles;
+    }
+    state.counters["length"] = section.Length();
+    state.counters["drawn_triangles"] = drawn;
+    state.counters["collider_triangles"] = solid;
+    MainLoop::Reset();
+    PhysicsWorld::Reset();
+}
+BENCHMARK(BM_BuildTrackWorld)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/// The land's light as the race would set it (for these frames and pictures only).
+void Light(int land, Camera& camera, Transform& eye) {
+    RenderSettings::fog = true;
+    if (land == 2) {
+        RenderSettings::ambientLight = {0.10f, 0.12f, 0.2f, 1};
+        RenderSettings::ambientIntensity = 1.84f;
+        RenderSettings::fogColor = {0, 0, 0, 1};
+        RenderSettings::fogStartDistance = 0;
+        RenderSettings::fogEndDistance = 40;
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0.02f, 0.03f, 0.08f, 1};
+        camera.farClipPlane = 40;
+        auto& head = GameObject::Create("HeadLight", &eye).AddComponent<platform::Light>();
+        head.type = LightType::Spot;
+        head.range = 30;
+        head.spotAngle = 70;
+        head.intensity = 2.2f;
+        head.color = {1, 0.95f, 0.85f};
+        head.transform().SetLocalPosition({0, -0.6f, 1.5f});
+        head.transform().SetLocalEulerAngles({8, 0, 0});
+        return;
+    }
+    RenderSettings::ambientLight = land == 1 ? Color{0.56f, 0.46f, 0.42f, 1} : Color{0.44f, 0.49f, 0.52f, 1};
+    RenderSettings::ambientIntensity = 1;
+    RenderSettings::skyZenithColor = land == 1 ? Color{0.30f, 0.52f, 0.84f, 1} : Color{0.30f, 0.54f, 0.86f, 1};
+    RenderSettings::skyHorizonColor = land == 1 ? Color{0.92f, 0.80f, 0.66f, 1} : Color{0.76f, 0.85f, 0.90f, 1};
+    RenderSettings::fogColor = RenderSettings::skyHorizonColor;
+    RenderSettings::fogStartDistance = 60;
+    RenderSettings::fogEndDistance = 200;
+    camera.farClipPlane = 200;
+    auto& sun = GameObject::Create("Sun").AddComponent<platform::Light>();
+    sun.transform().SetEulerAngles({48, 35, 0});
+    sun.color = {1, 0.96f, 0.88f};
+    sun.intensity = 0.95f;
+}
+
+/// The chase camera at sample i of the travel order: 3 units behind, 1.2 up, looking 12 units ahead.
+void Chase(Transform& eye, const std::vector<RoadSample>& travel, int i) {
+    const int n = int(travel.size());
+    const RoadSample& s = travel[std::size_t(std::clamp(i, 0, n - 1))];
+    const RoadSample& ahead = travel[std::size_t(std::clamp(i + 24, 0, n - 1))];
+    const Vector3 car = s.position + Vector3{0, 0.3f, 0};
+    eye.SetPosition(car - s.Forward() * 3 + Vector3{0, 1.2f, 0});
+    eye.LookAt(ahead.position + Vector3{0, 0.4f, 0});
+}
+
+void BM_TrackRaceView(benchmark::State& state) {
+    const tracktest::NamedStretch& stretch = Stretches()[std::size_t(state.range(0))];
+    const bool uphill = state.range(1) != 0;
+    state.SetLabel(stretch.name + (uphill ? " uphill" : " downhill"));
+    Window& window = zarn::bench::SharedWindowWithFonts();
+    MainLoop::Reset();
+    PhysicsWorld::Reset();
+    RenderSettings::Reset();
+    Screen::width = window.drawableWidth();
+    Screen::height = window.drawableHeight();
+    Built b = Build(stretch.section);
+    // As at the race's start: the other direction's objects are gone.
+    (uphill ? b.downhill : b.uphill)->gameObject().SetActive(false);
+    auto& eye = GameObject::Create("Camera");
+    auto& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = 60;
+    Light(stretch.section.land, camera, eye.transform());
+    const std::vector<RoadSample> travel = uphill ? stretch.section.Reversed() : stretch.section.samples;
+    const int frames = int(travel.size());
+
+    if (const char* folder = std::getenv("ZARN_TRACK_SHOTS")) {
+        for (float at : {0.0f, 0.18f, 0.37f, 0.55f, 0.74f, 0.92f}) {
+            Chase(eye.transform(), travel, int(at * float(frames - 1)));
+            Renderer::RenderCameras();
+            const std::string path = std::string(folder) + "/" + stretch.name + (uphill ? "-up-" : "-down-") +
+                                     std::to_string(int(at * 100)) + ".png";
+            if (Status saved = window.SaveScreenshot(path); !saved) std::fprintf(stderr, "%s\n", saved.error().c_str());
+            window.SwapBuffers();
+        }
+    }
+
+    // Every frame one sample (0.5 units) further: 25 units/s at 50 frames per second.
+    std::vector<double> times;
+    times.reserve(std::size_t(frames));
+    long long triangles = 0;
+    int draws = 0, frame = 0;
+    for (auto _ : state) {
+        Chase(eye.transform(), travel, frame);
+        const auto t0 = std::chrono::steady_clock::now();
+        Renderer::RenderCameras();
+        Renderer::Device().Finish();
+        window.SwapBuffers();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const RenderStats stats = Renderer::LastFrameStats();
+        triangles = std::max(triangles, stats.triangles);
+        draws = std::max(draws, stats.drawCalls);
+        frame = (frame + 1) % frames;
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    const std::size_t worstCount = std::max<std::size_t>(1, sorted.size() / 100);
+    double worst = 0;
+    for (std::size_t k = sorted.size() - worstCount; k < sorted.size(); ++k)
+        worst += sorted[k];
+    state.counters["mean_ms"] = sum / double(times.size());
+    state.counters["worst1pct_ms"] = worst / double(worstCount);
+    state.counters["max_triangles"] = double(triangles);
+    state.counters["max_draw_calls"] = draws;
+    MainLoop::Reset();
+    PhysicsWorld::Reset();
+    RenderSettings::Reset();
+}
+// Each run flies the whole section at least once (a frame per sample).
+BENCHMARK(BM_TrackRaceView)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(1400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
