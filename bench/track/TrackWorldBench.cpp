@@ -120,6 +120,7 @@ void Light(int land, Camera& camera, Transform& eye) {
         camera.clearFlags = CameraClearFlags::SolidColor;
         camera.backgroundColor = {0.02f, 0.03f, 0.08f, 1};
         camera.farClipPlane = 40;
+        if (std::getenv("ZARN_NO_HEAD")) return;
         auto& head = GameObject::Create("HeadLight", &eye).AddComponent<platform::Light>();
         head.type = LightType::Spot;
         head.range = 30;
@@ -188,8 +189,9 @@ void BM_TrackRaceView(benchmark::State& state) {
     // Every frame one sample (0.5 units) further: 25 units/s at 50 frames per second.
     std::vector<double> times;
     times.reserve(std::size_t(frames));
-    long long triangles = 0;
+    long long triangles = 0, triangleSum = 0;
     int draws = 0, frame = 0;
+    long long drawSum = 0;
     for (auto _ : state) {
         Chase(eye.transform(), travel, frame);
         const auto t0 = std::chrono::steady_clock::now();
@@ -199,6 +201,7 @@ void BM_TrackRaceView(benchmark::State& state) {
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         const RenderStats stats = Renderer::LastFrameStats();
         triangles = std::max(triangles, stats.triangles);
+        triangleSum += stats.triangles, drawSum += stats.drawCalls;
         draws = std::max(draws, stats.drawCalls);
         frame = (frame + 1) % frames;
     }
@@ -215,6 +218,8 @@ void BM_TrackRaceView(benchmark::State& state) {
     state.counters["worst1pct_ms"] = worst / double(worstCount);
     state.counters["max_triangles"] = double(triangles);
     state.counters["max_draw_calls"] = draws;
+    state.counters["mean_triangles"] = double(triangleSum) / double(times.size());
+    state.counters["mean_draw_calls"] = double(drawSum) / double(times.size());
     MainLoop::Reset();
     PhysicsWorld::Reset();
     RenderSettings::Reset();

@@ -24,8 +24,8 @@ TerrainParams TerrainParams::ForLand(int land) {
     case 1: // canyon: steep red walls, deep drops
         p.tilt = 0.62f, p.cutSlope = 2.4f, p.fillSlope = 1.4f, p.noise = 2.6f, p.noiseScale = 13;
         break;
-    case 2: // night: rounded ridges
-        p.tilt = 0.5f, p.cutSlope = 1.3f, p.fillSlope = 1.1f, p.noise = 1.8f, p.noiseScale = 10;
+    case 2: // night: rounded ridges; the black fog hides everything past 40 units of the car
+        p.tilt = 0.5f, p.cutSlope = 1.3f, p.fillSlope = 1.1f, p.noise = 1.8f, p.noiseScale = 10, p.reach = 30;
         break;
     default: // forest
         p.tilt = 0.45f, p.cutSlope = 1.15f, p.fillSlope = 0.95f, p.noise = 1.6f, p.noiseScale = 12;
