@@ -139,7 +139,15 @@ void Hill(const RoadLine& line, const std::vector<int>& stations, const std::vec
         const Vector3 ta = ProfilePoint(line, pa, a, side, pa.count - 1), tb = ProfilePoint(line, pb, b, side, pb.count - 1);
         const float backOut = std::clamp(line.Reach(a, side) - pa.offset[pa.count - 1], 0.0f, 1.2f);
         const Vector3 out1 = line.samples[std::size_t(a)].Right() * (float(side) * backOut);
-        const Vector3 da = ta + out1 + Vector3{0, -2.5f, 0}, db = tb + out1 + Vector3{0, -2.5f, 0};
+        // Down to the ground behind (a rock block, never a floating sheet, where another road's cut
+        // lowers the ground there).
+        const auto foot = [&](const Vector3& top) {
+            const Vector3 p = top + out1;
+            const float ground = terrain.Height(p.x, p.z);
+            const float down = ground == TerrainField::none ? 2.5f : std::clamp(top.y - ground + 0.5f, 2.5f, 40.0f);
+            return p + Vector3{0, -down, 0};
+        };
+        const Vector3 da = foot(ta), db = foot(tb);
         out.QuadFacing(ta, tb, db, da, -inward, kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bankTop);
         // End caps where a wall or bank starts or stops.
         const bool startCap = k == 0 ? (a == 0 || valleySide[std::size_t(a) - 1] == side)

@@ -28,17 +28,22 @@ RoadLine RoadLine::Extend(const TrackSection& section) {
     for (int k = 1; k <= extra; ++k)
         line.samples.push_back(straight(s.back(), Road::sampleSpacing * float(k)));
 
-    // The tightest radius toward each side within 3 units.
-    const int n = line.size(), window = 6;
+    // The tightest radius toward each side, growing by a unit per unit of road away from it, so that
+    // what is squeezed into a bend's inside eases in and out over several units.
+    const int n = line.size(), window = 40;
     line.rightReach.assign(std::size_t(n), 1e6f);
     line.leftReach.assign(std::size_t(n), 1e6f);
-    for (int i = 0; i < n; ++i)
-        for (int k = std::max(0, i - window); k <= std::min(n - 1, i + window); ++k) {
-            const float c = line.samples[std::size_t(k)].curvature;
-            if (std::fabs(c) < 1e-6f) continue;
-            float& reach = c > 0 ? line.rightReach[std::size_t(i)] : line.leftReach[std::size_t(i)];
-            reach = std::min(reach, 0.92f / std::fabs(c));
+    for (int k = 0; k < n; ++k) {
+        const float c = line.samples[std::size_t(k)].curvature;
+        if (std::fabs(c) < 1e-6f) continue;
+        std::vector<float>& reach = c > 0 ? line.rightReach : line.leftReach;
+        const float own = 0.92f / std::fabs(c);
+        if (own > 60) continue;
+        for (int i = std::max(0, k - window); i <= std::min(n - 1, k + window); ++i) {
+            const float r = own + float(std::abs(i - k)) * Road::sampleSpacing;
+            reach[std::size_t(i)] = std::min(reach[std::size_t(i)], r);
         }
+    }
     return line;
 }
 

@@ -30,8 +30,9 @@ struct RoadLine {
     /// The road surface (banked) at `offset` units to the right of sample i.
     platform::Vector3 SurfacePoint(int i, float offset) const;
     /// How far to the side `side` (+1 right, -1 left) a lateral line may reach at sample i before offset
-    /// lines start to fold on the inside of a bend: 0.92 of the tightest radius nearby toward that side,
-    /// or a large number.
+    /// lines start to fold on the inside of a bend: 0.92 of a bend's radius toward that side, plus the
+    /// distance along the road to that bend (the smallest over the bends within 20 units), or a large
+    /// number.
     float Reach(int i, int side) const;
 
 private:

@@ -10,7 +10,7 @@ std::vector<int> ValleySide(const RoadLine& line, const TerrainField& terrain) {
     const int n = line.size();
     std::vector<int> side(std::size_t(n), 1);
     if (n == 0) return side;
-    // Right minus left height of the natural ground, 8 and 16 units out, every 2 units.
+    // Right minus left height of the ground, 8 and 16 units out, every 2 units.
     std::vector<float> rise(std::size_t(n), 0);
     constexpr int every = 4;
     for (int i = 0; i < n; i += every) {
@@ -18,7 +18,11 @@ std::vector<int> ValleySide(const RoadLine& line, const TerrainField& terrain) {
         float sum = 0;
         for (float out : {8.0f, 16.0f}) {
             const platform::Vector3 r = s.position + s.Right() * out, l = s.position - s.Right() * out;
-            sum += terrain.NaturalHeight(r.x, r.z) - terrain.NaturalHeight(l.x, l.z);
+            // The built ground where there is some (it knows the other roads' cuts), else the natural.
+            float hr = terrain.Height(r.x, r.z), hl = terrain.Height(l.x, l.z);
+            if (hr == TerrainField::none) hr = terrain.NaturalHeight(r.x, r.z);
+            if (hl == TerrainField::none) hl = terrain.NaturalHeight(l.x, l.z);
+            sum += hr - hl;
         }
         for (int k = i; k < std::min(n, i + every); ++k)
             rise[std::size_t(k)] = sum;
