@@ -137,7 +137,7 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
     // The physics: road, ground and barriers, each one collider over the whole stretch.
     Solid("RoadSurface", root, RoadMesh::Collider(layout.line), 1.0f, world.colliderTriangles);
     Solid("GroundSurface", root, TerrainMesh::Collider(layout.terrain), 0.8f, world.colliderTriangles);
-    Solid("BarrierSolid", root, Barriers::Collider(layout.line), 0.3f, world.colliderTriangles);
+    Solid("BarrierSolid", root, Barriers::Collider(layout.line), 0.0f, world.colliderTriangles);
 
     // Gates: downhill starts at the first sample and finishes at the last; uphill the other way round.
     const auto startMesh = Gates::Arch(false), finishMesh = Gates::Arch(true);

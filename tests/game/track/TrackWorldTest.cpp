@@ -95,7 +95,9 @@ TEST_P(BuiltWorld, GatesLeaveTheRoadAndItsTriggerBoxesFree) {
     for (bool finish : {false, true}) {
         const auto mesh = Gates::Arch(finish);
         for (const Vector3& v : mesh->vertices())
-            if (std::fabs(v.x) < Road::halfWidth + 0.3f) EXPECT_GT(v.y, 3.0f) << v.x;
+            if (std::fabs(v.x) < Road::halfWidth + 0.3f) {
+                EXPECT_GT(v.y, 3.0f) << v.x;
+            }
     }
 }
 
