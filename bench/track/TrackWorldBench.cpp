@@ -136,6 +136,8 @@ void Light(int land, Camera& camera, Transform& eye) {
     RenderSettings::skyZenithColor = land == 1 ? Color{0.30f, 0.52f, 0.84f, 1} : Color{0.30f, 0.54f, 0.86f, 1};
     RenderSettings::skyHorizonColor = land == 1 ? Color{0.92f, 0.80f, 0.66f, 1} : Color{0.76f, 0.85f, 0.90f, 1};
     RenderSettings::fogColor = RenderSettings::skyHorizonColor;
+    // Below the horizon the sky shows the haze: the valley beyond the far plane reads as distance.
+    RenderSettings::skyGroundColor = RenderSettings::skyHorizonColor;
     RenderSettings::fogStartDistance = 60;
     RenderSettings::fogEndDistance = 200;
     camera.farClipPlane = 200;

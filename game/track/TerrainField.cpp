@@ -83,6 +83,23 @@ float TerrainField::NaturalHeight(float x, float z) const {
     return Noise(x, z);
 }
 
+float TerrainField::FarHeight(float x, float z) const {
+    float nearest = 1e30f;
+    for (const Vector3& p : coarse)
+        nearest = std::min(nearest, (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z));
+    if (coarse.empty()) return Noise(x, z);
+    const float sigma = kernelSigma + 0.4f * std::max(0.0f, std::sqrt(nearest) - 30);
+    double sum = 0, weight = 0;
+    for (const Vector3& p : coarse) {
+        const float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
+        const float w = std::exp(-(d2 - nearest) / (sigma * sigma));
+        if (w < 1e-6f) continue;
+        sum += double(w * (p.y + params.tilt * ((x - p.x) * gradientX + (z - p.z) * gradientZ)));
+        weight += double(w);
+    }
+    return float(sum / weight) + Noise(x, z) * 1.6f;
+}
+
 TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t seed) {
     TerrainField field;
     field.params = TerrainParams::ForLand(land);

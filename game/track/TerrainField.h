@@ -33,6 +33,13 @@ public:
     float Height(float x, float z) const;
     /// The mountain's natural height before the roads cut and fill it (which side is the valley).
     float NaturalHeight(float x, float z) const;
+    /// The natural height anywhere, however far from the road (the distant slopes around the stretch):
+    /// the same average over every sample, widening with the distance.
+    float FarHeight(float x, float z) const;
+    /// The box the ground's grid covers (x0, z0, x1, z1).
+    void GridBox(float& minX, float& minZ, float& maxX, float& maxZ) const {
+        minX = x0, minZ = z0, maxX = x0 + float(cols) * params.cell, maxZ = z0 + float(rowCount) * params.cell;
+    }
 
     int columns() const { return cols; }
     int rows() const { return rowCount; }

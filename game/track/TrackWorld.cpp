@@ -1,6 +1,7 @@
 #include "game/track/TrackWorld.h"
 
 #include "game/track/Barriers.h"
+#include "game/track/FarGround.h"
 #include "game/track/FlatMeshBuilder.h"
 #include "game/track/Gates.h"
 #include "game/track/LandPalette.h"
@@ -132,6 +133,14 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
             Show("Signs " + n, direction == 0 ? downhillParent : uphillParent, signs, materials.signs,
                  world.drawnTriangles);
         }
+    }
+
+    // The distant slopes, in tiles of their own (day lands only).
+    if (layout.land != 2) {
+        const SampleGrid road(layout.line, 8, 16);
+        std::vector<FlatMeshBuilder> far = FarGround::Build(layout.terrain, road, layout.land, palette);
+        for (std::size_t t = 0; t < far.size(); ++t)
+            Show("FarGround " + std::to_string(t), root, far[t], materials.ground, world.drawnTriangles);
     }
 
     // The physics: road, ground and barriers, each one collider over the whole stretch.
