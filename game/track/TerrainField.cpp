@@ -13,8 +13,18 @@
 using platform::Vector3;
 
 namespace {
+/// Smooth value noise in -1..1 on a lattice of `scale` units.
+float ValueNoise(std::uint64_t seed, float x, float z, float scale) {
+    const float u = x / scale, v = z / scale, fu = std::floor(u), fv = std::floor(v);
+    const auto at = [&](float a, float b) { return TrackRandom::Hash01(seed, std::int64_t(a), std::int64_t(b)) * 2 - 1; };
+    const float tu = u - fu, tv = v - fv, su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
+    const float n0 = at(fu, fv) + (at(fu + 1, fv) - at(fu, fv)) * su;
+    const float n1 = at(fu, fv + 1) + (at(fu + 1, fv + 1) - at(fu, fv + 1)) * su;
+    return n0 + (n1 - n0) * sv;
+}
+
 constexpr float kernelSigma = 14; ///< width of the road-height average, units
-constexpr float kernelRadius = 3 * kernelSigma;
+constexpr float kernelRadius = 60; ///< nearest samples are looked for this far
 constexpr float coneRadius = 34; ///< cones of samples farther than this never decide the ground
 } // namespace
 
@@ -52,35 +62,42 @@ float TerrainField::Noise(float x, float z) const {
     return total * params.noise;
 }
 
+/// The width of the road-height average at `nearest` units from the road: wider far out, so that
+/// between road parts at different heights the slopes blend instead of stepping.
+static float SigmaAt(float nearest) {
+    return kernelSigma + 0.5f * std::max(0.0f, nearest - 8);
+}
+
 float TerrainField::NaturalHeight(float x, float z) const {
-    const int i0 = std::max(0, int(std::floor((x - kernelRadius - coarseX0) / coarseCell)));
-    const int i1 = std::min(coarseCols - 1, int(std::floor((x + kernelRadius - coarseX0) / coarseCell)));
-    const int j0 = std::max(0, int(std::floor((z - kernelRadius - coarseZ0) / coarseCell)));
-    const int j1 = std::min(coarseRows - 1, int(std::floor((z + kernelRadius - coarseZ0) / coarseCell)));
-    // Weights relative to the nearest sample's, so that far from the road the average still holds.
-    float nearest = 1e30f;
-    for (int pass = 0; pass < 2; ++pass) {
-        double sum = 0, weight = 0;
+    const auto cells = [&](float radius, auto&& visit) {
+        const int i0 = std::max(0, int(std::floor((x - radius - coarseX0) / coarseCell)));
+        const int i1 = std::min(coarseCols - 1, int(std::floor((x + radius - coarseX0) / coarseCell)));
+        const int j0 = std::max(0, int(std::floor((z - radius - coarseZ0) / coarseCell)));
+        const int j1 = std::min(coarseRows - 1, int(std::floor((z + radius - coarseZ0) / coarseCell)));
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
                 const int c = j * coarseCols + i;
-                for (int k = coarseStarts[std::size_t(c)]; k < coarseStarts[std::size_t(c) + 1]; ++k) {
-                    const Vector3& p = coarse[std::size_t(coarseItems[std::size_t(k)])];
-                    const float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
-                    if (pass == 0) {
-                        nearest = std::min(nearest, d2);
-                        continue;
-                    }
-                    const float w = std::exp(-(d2 - nearest) / (kernelSigma * kernelSigma));
-                    const float h = p.y + params.tilt * ((x - p.x) * gradientX + (z - p.z) * gradientZ);
-                    sum += double(w * h);
-                    weight += double(w);
-                }
+                for (int k = coarseStarts[std::size_t(c)]; k < coarseStarts[std::size_t(c) + 1]; ++k)
+                    visit(coarse[std::size_t(coarseItems[std::size_t(k)])]);
             }
-        if (pass == 1 && weight > 0) return float(sum / weight) + Noise(x, z);
-        if (pass == 0 && nearest >= 1e29f) break;
-    }
-    return Noise(x, z);
+    };
+    float nearest = 1e30f;
+    cells(kernelRadius, [&](const Vector3& p) {
+        nearest = std::min(nearest, (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z));
+    });
+    if (nearest > kernelRadius * kernelRadius) return FarHeight(x, z);
+    // Weights relative to the nearest sample's, out to where they fall under 1e-4.
+    const float sigma = SigmaAt(std::sqrt(nearest));
+    const float radius = std::sqrt(nearest + 9.2f * sigma * sigma);
+    double sum = 0, weight = 0;
+    cells(radius, [&](const Vector3& p) {
+        const float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
+        if (d2 > radius * radius) return;
+        const float w = std::exp(-(d2 - nearest) / (sigma * sigma));
+        sum += double(w * (p.y + params.tilt * ((x - p.x) * gradientX + (z - p.z) * gradientZ)));
+        weight += double(w);
+    });
+    return float(sum / weight) + Noise(x, z);
 }
 
 float TerrainField::FarHeight(float x, float z) const {
@@ -88,7 +105,7 @@ float TerrainField::FarHeight(float x, float z) const {
     for (const Vector3& p : coarse)
         nearest = std::min(nearest, (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z));
     if (coarse.empty()) return Noise(x, z);
-    const float sigma = kernelSigma + 0.4f * std::max(0.0f, std::sqrt(nearest) - 30);
+    const float sigma = SigmaAt(std::sqrt(nearest));
     double sum = 0, weight = 0;
     for (const Vector3& p : coarse) {
         const float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
@@ -188,6 +205,11 @@ TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t s
             int near = -1;
             if (coarseGrid.NearestDistance(x, z, margin + 4, &near) > margin + 2) continue;
             float upper = 1e30f, lower = -1e30f, best = 1e30f;
+            // Cut faces and embankments broken into buttresses and gullies rather than planes. Any
+            // factor is safe: within reach of a road point the cut cone does not rise at all, and the
+            // fill never lifts the ground over the cut.
+            const float bumps = ValueNoise(field.seed ^ 0xb0b5u, x, z, 7);
+            const float cut = p.cutSlope * (1 + 0.35f * bumps), fill = p.fillSlope * (1 - 0.3f * bumps);
             fine.ForEachNear(x, z, coneRadius, [&](int k) {
                 const RoadSample& s = line.samples[std::size_t(k)];
                 const float dx = x - s.position.x, dz = z - s.position.z;
@@ -203,8 +225,8 @@ TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t s
                 const float o1 = std::clamp(across + within, -RoadLayout::edge, RoadLayout::edge);
                 const float low = s.position.y - std::max(tilt * o0, tilt * o1) - p.clearance;
                 const float lowest = s.position.y - std::fabs(tilt) * RoadLayout::edge - p.clearance;
-                upper = std::min(upper, low + p.cutSlope * std::max(0.0f, toSection - within));
-                lower = std::max(lower, lowest - p.fillSlope * std::max(0.0f, toSection - berm));
+                upper = std::min(upper, low + cut * std::max(0.0f, toSection - within));
+                lower = std::max(lower, lowest - fill * std::max(0.0f, toSection - berm));
             });
             const float natural = field.NaturalHeight(x, z);
             field.heights[std::size_t(j * vc + i)] = std::min(upper, std::max(lower, natural));
