@@ -147,13 +147,16 @@ void Light(int land, Camera& camera, Transform& eye) {
     sun.intensity = 0.95f;
 }
 
-/// The chase camera at sample i of the travel order: 3 units behind, 1.2 up, looking 12 units ahead.
+/// The chase camera for a car at sample i of the travel order: 3 units behind it along the road (a chase
+/// camera trails the car's path), 1.2 above the car, looking 12 units ahead.
 void Chase(Transform& eye, const std::vector<RoadSample>& travel, int i) {
     const int n = int(travel.size());
+    const RoadSample& behind = travel[std::size_t(std::clamp(i - 6, 0, n - 1))];
     const RoadSample& s = travel[std::size_t(std::clamp(i, 0, n - 1))];
     const RoadSample& ahead = travel[std::size_t(std::clamp(i + 24, 0, n - 1))];
-    const Vector3 car = s.position + Vector3{0, 0.3f, 0};
-    eye.SetPosition(car - s.Forward() * 3 + Vector3{0, 1.2f, 0});
+    Vector3 back = behind.position;
+    if (i < 6) back = s.position - s.Forward() * 3; // before the start: straight back
+    eye.SetPosition(back + Vector3{0, 0.3f + 1.2f, 0});
     eye.LookAt(ahead.position + Vector3{0, 0.4f, 0});
 }
 
@@ -177,6 +180,13 @@ void BM_TrackRaceView(benchmark::State& state) {
     const std::vector<RoadSample> travel = uphill ? stretch.section.Reversed() : stretch.section.samples;
     const int frames = int(travel.size());
 
+    // ZARN_TRACK_HIDE=<prefix> leaves out the renderers whose name starts with it (which part is that?).
+    if (const char* hide = std::getenv("ZARN_TRACK_HIDE"))
+        for (GameObject* chunk : b.world.chunkObjects)
+            for (int k = 0; k < chunk->transform().childCount(); ++k) {
+                GameObject& part = chunk->transform().GetChild(k).gameObject();
+                if (part.name.starts_with(hide)) part.SetActive(false);
+            }
     if (const char* folder = std::getenv("ZARN_TRACK_SHOTS")) {
         for (float at : {0.0f, 0.18f, 0.37f, 0.55f, 0.74f, 0.92f}) {
             Chase(eye.transform(), travel, int(at * float(frames - 1)));

@@ -27,7 +27,60 @@ struct Profile {
     int count;
 };
 
-Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const TerrainField& terrain, int i, int side) {
+/// How far out from sample i on `side` a wall may reach and keep 6.5 units clear of other parts of the road
+/// (clear of their barriers, so that no wall of one road towers beside another's rail)
+/// (those more than 20 units away along it).
+float ClearReach(const RoadLine& line, const SampleGrid& grid, int i, int side, float want) {
+    const RoadSample& s = line.samples[std::size_t(i)];
+    float reach = want;
+    grid.ForEachNear(s.position.x, s.position.z, want + 5, [&](int k) {
+        if (std::fabs(line.samples[std::size_t(k)].distance - s.distance) < 20) return;
+        const Vector3 d = line.samples[std::size_t(k)].position - s.position;
+        const float across = (d.x * s.Right().x + d.z * s.Right().z) * float(side);
+        const float along = d.x * s.Forward().x + d.z * s.Forward().z;
+        if (across <= 0 || std::fabs(along) > 5) return;
+        reach = std::min(reach, across - 6.5f);
+    });
+    return reach;
+}
+
+/// How far out a hill-side wall may reach at each sample from `from` to `to`: inside the bends' radius,
+/// clear of other road parts, and easing by a unit per unit of road (no sudden squeeze).
+std::vector<float> WallReach(const RoadLine& line, const SampleGrid& grid, int from, int to, int side, float want) {
+    std::vector<float> reach(std::size_t(line.size()), want);
+    from = std::max(0, from), to = std::min(line.size() - 1, to);
+    for (int i = from; i <= to; ++i)
+        reach[std::size_t(i)] = std::min({want, line.Reach(i, side), ClearReach(line, grid, i, side, want)});
+    for (int i = from + 1; i <= to; ++i)
+        reach[std::size_t(i)] = std::min(reach[std::size_t(i)], reach[std::size_t(i) - 1] + Road::sampleSpacing);
+    for (int i = to - 1; i >= from; --i)
+        reach[std::size_t(i)] = std::min(reach[std::size_t(i)], reach[std::size_t(i) + 1] + Road::sampleSpacing);
+    return reach;
+}
+
+/// Per sample, how far (units, up to `span`) the nearest stretch of rail on `side` lies: walls and banks
+/// slope down to the rail over that span instead of ending in a tall face.
+std::vector<float> WallTaper(const std::vector<int>& valleySide, int from, int to, int side, float span) {
+    const int n = int(valleySide.size());
+    std::vector<float> taper(std::size_t(n), span);
+    from = std::max(0, from), to = std::min(n - 1, to);
+    for (int i = from; i <= to; ++i)
+        if (valleySide[std::size_t(i)] == side) taper[std::size_t(i)] = 0;
+    for (int i = from + 1; i <= to; ++i)
+        taper[std::size_t(i)] = std::min(taper[std::size_t(i)], taper[std::size_t(i) - 1] + Road::sampleSpacing);
+    for (int i = to - 1; i >= from; --i)
+        taper[std::size_t(i)] = std::min(taper[std::size_t(i)], taper[std::size_t(i) + 1] + Road::sampleSpacing);
+    return taper;
+}
+
+struct WallShape {
+    std::vector<float> reach, taper;
+    float span = 5;
+};
+
+Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const WallShape& shape, const TerrainField& terrain,
+                    int i, int side) {
+    const std::vector<float>& wallReach = shape.reach;
     Profile p{};
     if (kind == Barriers::Kind::RockWall) {
         const float d = line.samples[std::size_t(i)].distance;
@@ -51,24 +104,35 @@ Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const TerrainFiel
     // Pulled in on the inside of tight bends, and tucked under the ground where it is higher.
     // On the inside of a tight bend the section is squeezed under the bend's radius, and kept low so
     // that the driver sees round it.
-    const float reach = line.Reach(i, side);
     const float far = p.offset[p.count - 1];
-    if (reach < far) {
+    const float reach = std::max(p.offset[0] + 0.3f, wallReach[std::size_t(i)]);
+    const bool squeezed = reach < far;
+    if (squeezed) {
         const float scale = std::max(0.0f, (reach - p.offset[0]) / (far - p.offset[0]));
         for (int k = 1; k < p.count; ++k) {
             p.offset[k] = p.offset[0] + (p.offset[k] - p.offset[0]) * scale;
             p.height[k] *= std::max(0.3f, scale);
         }
-        return p;
     }
-    // Its top tucked under the ground behind it where that is higher, within reason.
     const Vector3 edge = line.SurfacePoint(i, float(side) * p.offset[0]);
     const RoadSample& s = line.samples[std::size_t(i)];
+    // Its top tucked under the ground behind it where that is higher, within reason.
     const Vector3 top = s.position + s.Right() * (float(side) * p.offset[p.count - 1]);
     const float ground = terrain.Height(top.x, top.z);
-    if (ground != TerrainField::none)
+    if (!squeezed && ground != TerrainField::none)
         p.height[p.count - 1] =
-            std::clamp(ground - edge.y + 0.3f, p.height[p.count - 1], p.height[p.count - 1] + 3.0f);
+            std::clamp(ground - edge.y + 0.3f, p.height[p.count - 1], p.height[p.count - 1] + 1.5f);
+    // No taller than the mountain it is cut into: where the natural ground is low (between two legs
+    // of a hairpin) the wall is a low kerb, still as tall as the solid barrier behind it.
+    const float lowest = RoadLayout::barrierHeight + 0.1f;
+    const float ends = std::clamp(shape.taper[std::size_t(i)] / shape.span, 0.0f, 1.0f);
+    for (int k = 1; k < p.count; ++k) {
+        const Vector3 at = s.position + s.Right() * (float(side) * p.offset[k]);
+        const float natural = terrain.NaturalHeight(at.x, at.z) - edge.y + 1.5f;
+        const float floor = k == 1 ? std::min(lowest, p.height[1]) : lowest;
+        p.height[k] = std::min(p.height[k], std::max(floor, natural));
+        p.height[k] = floor + (p.height[k] - floor) * ends; // sloping down to a rail
+    }
     return p;
 }
 
@@ -117,13 +181,15 @@ void Posts(const RoadLine& line, const std::vector<int>& valleySide, const Track
     }
 }
 
-void Hill(const RoadLine& line, const std::vector<int>& stations, const std::vector<int>& valleySide,
-          const TerrainField& terrain, int land, int side, const LandPalette& palette, FlatMeshBuilder& out) {
+void Hill(const RoadLine& line, const WallShape& shape, const std::vector<int>& stations,
+          const std::vector<int>& valleySide, const TerrainField& terrain, int land, int side, const LandPalette& palette,
+          FlatMeshBuilder& out) {
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const int a = stations[k], b = stations[k + 1];
         if (valleySide[std::size_t(a)] == side) continue;
         const Barriers::Kind kind = Barriers::KindAt(valleySide, land, a, side);
-        const Profile pa = HillProfile(kind, line, terrain, a, side), pb = HillProfile(kind, line, terrain, b, side);
+        const Profile pa = HillProfile(kind, line, shape, terrain, a, side),
+                      pb = HillProfile(kind, line, shape, terrain, b, side);
         const Vector3 inward = line.samples[std::size_t(a)].Right() * float(-side);
         for (int m = 0; m + 1 < pa.count; ++m) {
             const Vector3 a0 = ProfilePoint(line, pa, a, side, m), a1 = ProfilePoint(line, pa, a, side, m + 1);
@@ -141,13 +207,13 @@ void Hill(const RoadLine& line, const std::vector<int>& stations, const std::vec
         const Vector3 out1 = line.samples[std::size_t(a)].Right() * (float(side) * backOut);
         // Down to the ground behind (a rock block, never a floating sheet, where another road's cut
         // lowers the ground there).
-        const auto foot = [&](const Vector3& top) {
+        const auto drop = [&](const Vector3& top) {
             const Vector3 p = top + out1;
             const float ground = terrain.Height(p.x, p.z);
-            const float down = ground == TerrainField::none ? 2.5f : std::clamp(top.y - ground + 0.5f, 2.5f, 40.0f);
-            return p + Vector3{0, -down, 0};
+            return ground == TerrainField::none ? 2.5f : std::clamp(top.y - ground + 0.5f, 2.5f, 12.0f);
         };
-        const Vector3 da = foot(ta), db = foot(tb);
+        const float down = std::max(drop(ta), drop(tb));
+        const Vector3 da = ta + out1 + Vector3{0, -down, 0}, db = tb + out1 + Vector3{0, -down, 0};
         out.QuadFacing(ta, tb, db, da, -inward, kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bankTop);
         // End caps where a wall or bank starts or stops.
         const bool startCap = k == 0 ? (a == 0 || valleySide[std::size_t(a) - 1] == side)
@@ -199,6 +265,7 @@ Kind KindAt(const std::vector<int>& valleySide, int land, int i, int side) {
 void Build(const RoadLine& line, const std::vector<int>& valleySide, const TerrainField& terrain, int land,
            const LandPalette& palette, const TrackChunk& chunk, FlatMeshBuilder& out) {
     const std::vector<int> stations = RoadMesh::Stations(line, chunk.first, chunk.last);
+    const SampleGrid grid(line, 2, 8);
     for (int side : {-1, 1}) {
         // The rail in runs along the valley side, each carried on to the next station where a wall takes over.
         for (std::size_t k = 0; k < stations.size();) {
@@ -215,7 +282,10 @@ void Build(const RoadLine& line, const std::vector<int>& valleySide, const Terra
             k = e + 1;
         }
         Posts(line, valleySide, chunk, side, palette, out);
-        Hill(line, stations, valleySide, terrain, land, side, palette, out);
+        WallShape shape;
+        shape.reach = WallReach(line, grid, chunk.first - 40, chunk.last + 40, side, 8.2f);
+        shape.taper = WallTaper(valleySide, chunk.first - 40, chunk.last + 40, side, shape.span);
+        Hill(line, shape, stations, valleySide, terrain, land, side, palette, out);
     }
     if (chunk.first == 0) EndBoard(line, 0, palette, out);
     if (chunk.last == line.size() - 1) EndBoard(line, line.size() - 1, palette, out);

@@ -50,6 +50,18 @@ std::vector<int> ValleySide(const RoadLine& line, const TerrainField& terrain) {
             start = i;
         }
     }
+    // Never change over inside a bend (a wall starting half-way round a hairpin): the side before it
+    // carries on to where the bend has ended.
+    constexpr float bend = 1.0f / 15;
+    for (int i = 1; i < n; ++i) {
+        if (side[std::size_t(i)] == side[std::size_t(i) - 1] || std::fabs(line.samples[std::size_t(i)].curvature) < bend)
+            continue;
+        const int keep = side[std::size_t(i) - 1];
+        int k = i;
+        while (k < n && (std::fabs(line.samples[std::size_t(k)].curvature) >= bend || side[std::size_t(k)] == keep))
+            side[std::size_t(k++)] = keep;
+        i = k;
+    }
     return side;
 }
 
