@@ -1,6 +1,7 @@
 // CatalogueLoader: strict JSON reading of the catalogue; every failure names its file and field path.
 #include "game/catalogue/CatalogueLoader.h"
 
+#include "game/car/Motor.h"
 #include "game/catalogue/CarModels.h"
 #include "game/core/Engine.h"
 #include "platform/io/Files.h"
@@ -87,6 +88,13 @@ int ReadInt(const Json& value, const std::string& path) {
 float ReadFloat(const Json& value, const std::string& path) {
     if (!value.is_number()) Fail(path, std::string("expected a number, found ") + TypeName(value));
     const float result = value.get<float>();
+    if (!std::isfinite(result)) Fail(path, "number out of range");
+    return result;
+}
+
+double ReadDouble(const Json& value, const std::string& path) {
+    if (!value.is_number()) Fail(path, std::string("expected a number, found ") + TypeName(value));
+    const double result = value.get<double>();
     if (!std::isfinite(result)) Fail(path, "number out of range");
     return result;
 }
@@ -236,8 +244,9 @@ CarInfo::Sound ReadSound(const Json& value, const std::string& path) {
     sound.clip = ReadString(o.Get("clip"), o.PathOf("clip"));
     sound.idle = ReadPitches(o.Get("idle"), o.PathOf("idle"), 1, many);
     sound.vmax = ReadPitches(o.Get("vmax"), o.PathOf("vmax"), 1, many);
-    // The motor reports gears 0 to gears - 1; every one needs its pitch range.
-    sound.gears = ReadPitches(o.Get("gears"), o.PathOf("gears"), Engine::Car::gears, Engine::Car::gears);
+    // The motor reports gears 0 to Motor::gears - 1 (six, not the five the constants declare): every one
+    // needs its own pitch range, or the top gear would replay the one below it.
+    sound.gears = ReadPitches(o.Get("gears"), o.PathOf("gears"), Motor::gears, Motor::gears);
     const std::string slowPath = o.PathOf("slow");
     sound.slow = ReadVector2(o.Get("slow"), slowPath);
     RequirePositive(sound.slow.x, Element(slowPath, 0));
@@ -381,6 +390,60 @@ MapInfo::Type ReadType(const Json& value, const std::string& path, const std::ma
     return type;
 }
 
+/// [lo, hi] with 0 <= lo <= hi.
+RoadRange ReadRange(const Json& value, const std::string& path) {
+    const Json& array = ReadArray(value, path, 2, 2);
+    RoadRange range{ReadDouble(array[0], Element(path, 0)), ReadDouble(array[1], Element(path, 1))};
+    if (range.lo < 0 || range.hi < range.lo) Fail(path, "expected 0 <= low <= high");
+    return range;
+}
+
+double ReadPositive(const Json& value, const std::string& path) {
+    const double v = ReadDouble(value, path);
+    if (v <= 0) Fail(path, "must be above 0");
+    return v;
+}
+
+/// The road character of one land (what its maps' roads are grown from).
+LandRoad ReadLandRoad(const Json& value, const std::string& path) {
+    Object o(value, path);
+    LandRoad land;
+    if (const Json* name = o.Find("land")) ReadString(*name, o.PathOf("land"));
+    {
+        Object w(o.Get("weights"), o.PathOf("weights"));
+        land.straightWeight = ReadDouble(w.Get("straight"), w.PathOf("straight"));
+        land.sweepWeight = ReadDouble(w.Get("sweep"), w.PathOf("sweep"));
+        land.tightWeight = ReadDouble(w.Get("tight"), w.PathOf("tight"));
+        land.hairpinWeight = ReadDouble(w.Get("hairpin"), w.PathOf("hairpin"));
+        w.Close();
+        if (land.straightWeight < 0 || land.sweepWeight < 0 || land.tightWeight < 0 ||
+            land.hairpinWeight < 0 || land.sweepWeight + land.tightWeight <= 0)
+            Fail(o.PathOf("weights"),
+                 "weights must not be negative, and sweeps or tight bends must have weight");
+    }
+    const auto range = [&](const char* key) { return ReadRange(o.Get(key), o.PathOf(key)); };
+    land.straightLength = range("straightLength");
+    land.sweepRadius = range("sweepRadius");
+    land.sweepAngle = range("sweepAngle");
+    land.tightRadius = range("tightRadius");
+    land.tightAngle = range("tightAngle");
+    land.hairpinRadius = range("hairpinRadius");
+    land.hairpinAngle = range("hairpinAngle");
+    for (const char* key : {"straightLength", "sweepRadius", "tightRadius", "hairpinRadius"})
+        if (ReadRange(o.Get(key), o.PathOf(key)).lo <= 0) Fail(o.PathOf(key), "must be above 0");
+    land.alternate = ReadDouble(o.Get("alternate"), o.PathOf("alternate"));
+    if (land.alternate < 0 || land.alternate > 1)
+        Fail(o.PathOf("alternate"), "expected a chance from 0 to 1");
+    land.maxHeading = ReadPositive(o.Get("maxHeading"), o.PathOf("maxHeading"));
+    land.grade = range("grade");
+    land.averageGrade = range("averageGrade");
+    land.fullRouteTime = range("fullRouteTime");
+    land.speedGuess = ReadPositive(o.Get("speedGuess"), o.PathOf("speedGuess"));
+    if (land.fullRouteTime.lo <= 0) Fail(o.PathOf("fullRouteTime"), "must be above 0");
+    o.Close();
+    return land;
+}
+
 bool IsOneWord(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name)
@@ -398,6 +461,12 @@ std::vector<MapInfo> ReadMaps(const Json& root, const std::vector<CarInfo>& cars
     for (const CarInfo& car : cars)
         carIds.emplace(car.key, car.id);
 
+    constexpr std::size_t landAmount = Engine::Map::amount / Engine::Map::amountPerLand;
+    const Json& roadList = ReadArray(o.Get("roads"), "roads", landAmount, landAmount);
+    std::vector<LandRoad> roads;
+    for (std::size_t i = 0; i < roadList.size(); ++i)
+        roads.push_back(ReadLandRoad(roadList[i], Element("roads", i)));
+
     const Json& maps = ReadArray(o.Get("maps"), "maps", Engine::Map::amount, Engine::Map::amount);
     std::vector<MapInfo> result;
     std::set<std::string> names;
@@ -412,6 +481,14 @@ std::vector<MapInfo> ReadMaps(const Json& root, const std::vector<CarInfo>& cars
         if (!names.insert(map.name).second) Fail(m.PathOf("name"), "\"" + map.name + "\" is used twice");
         map.downhill = ReadType(m.Get("downhill"), m.PathOf("downhill"), carIds);
         map.uphill = ReadType(m.Get("uphill"), m.PathOf("uphill"), carIds);
+        {
+            const Json& seed = m.Get("seed");
+            if (!seed.is_number_unsigned())
+                Fail(m.PathOf("seed"),
+                     std::string("expected a whole number from 0 up, found ") + TypeName(seed));
+            map.track.seed = seed.get<std::uint64_t>();
+        }
+        map.track.land = roads[i / Engine::Map::amountPerLand];
         m.Close();
         static constexpr std::array<char, 4> letters{'A', 'B', 'C', 'F'};
         for (std::size_t s = 0; s < map.previews.size(); ++s)

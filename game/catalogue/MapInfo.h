@@ -3,6 +3,7 @@
 
 #include "game/catalogue/LandInfo.h"
 #include "game/catalogue/MapSection.h"
+#include "game/track/RoadDesign.h"
 
 #include <array>
 #include <string>
@@ -33,6 +34,8 @@ public:
     LandInfo landInfo; ///< the land the map belongs to (land = map / 3)
     Type downhill;
     Type uphill;
+    /// The seed and the land's road character the map's road is generated from.
+    TrackDesign track;
 
     /// `downhill` for 0, `uphill` for any other value.
     const Type& GetType(int mapType) const;

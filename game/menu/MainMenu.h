@@ -3,6 +3,7 @@
 // visit it shows the daily-reward counter and runs the menu at 30 frames per second.
 #pragma once
 
+#include "game/persistence/LoadReport.h"
 #include "platform/core/Component.h"
 
 #include <string>
@@ -15,6 +16,9 @@ public:
     static constexpr int menuFrameRate = 30;
 
     void Start() override;
+    /// Tells the player once, on the toast, when loading the profile kept something aside (a record
+    /// mended, or one replaced by a fresh record); nothing when the profile read cleanly.
+    static void TellProfileRepairs(const LoadReport& report);
     /// Writes "Daily rewards: " and the number left into the counter.
     void UpdateDailyRewards();
     /// The counter's current text.

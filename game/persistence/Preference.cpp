@@ -4,10 +4,10 @@
 
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/Parser.h"
-#include "game/persistence/RecordError.h"
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/IntUtils.h"
+#include "platform/input/Input.h"
 #include "platform/os/Application.h"
 
 using MyUtils::IntUtils;
@@ -48,10 +48,18 @@ void Preference::Record::ToText(DataWriter& writer) const {
 }
 
 void Preference::Record::LoadFromText(Parser& parser) {
+    repairs.clear();
     while (!parser.IsEnd()) {
         std::string name = parser.GetWord();
+        if (parser.IsEnd()) {
+            repairs.push_back("the car \"" + name + "\" at the end had no value and was left out");
+            return;
+        }
         const auto value = static_cast<std::int16_t>(parser.Int());
-        if (index.contains(name)) throw RecordError("the car \"" + name + "\" is listed twice");
+        if (index.contains(name)) {
+            repairs.push_back("the car \"" + name + "\" was listed twice; its first value was kept");
+            continue;
+        }
         index.emplace(name, carCustomisations.size());
         carCustomisations.emplace_back(std::move(name), value);
     }
@@ -59,8 +67,14 @@ void Preference::Record::LoadFromText(Parser& parser) {
 
 // Loading and saving.
 
+Preference::Control Preference::DefaultControl() {
+    if (platform::Input::touchSupported()) return Control::Arrows;
+    return platform::Input::gamepadCount() > 0 ? Control::Joystick : Control::Keyboard;
+}
+
 LoadReport Preference::CreateProfile() {
     if (platform::Application::SystemLanguage() == platform::SystemLanguage::English) Save(MeasureUnit::Mile);
+    if (const Control device = DefaultControl(); device != Control::Arrows) Save(device);
     return Load();
 }
 
@@ -77,7 +91,7 @@ LoadReport Preference::Load() {
     blur = Storage::Get(ByteCell::Blur, Blur::Disabled);
     camera = Storage::Get<Camera>(ByteCell::Camera);
     carGhost = Storage::Get(ByteCell::CarGhost, CarGhost::Silver);
-    control = Storage::Get(ByteCell::Control, Control::Arrows);
+    control = Storage::Get(ByteCell::Control, DefaultControl());
     fpsLimit = Storage::Get(BoolCell::FPSLimit);
     music = Storage::Get(ByteCell::Music, Music::Enabled);
     measureUnit = Storage::Get<MeasureUnit>(ByteCell::MeasureUnit);

@@ -81,6 +81,14 @@ void SpeedHud::Build() {
     driftChip = &chip;
     chip.SetActive(false);
 
+    // The banner at the top centre, hidden until there is something to say.
+    platform::Transform& top = Sheet("Top", canvas, {0.5f, 1});
+    GameObject& banner = Look::DarkBox(top, {720, 32, 480, 120}).gameObject();
+    messageText = &Look::Text(banner.transform(), {0, 0, 480, 120}, "",
+                              Style(64, Palette::text, TextAnchor::MiddleCenter));
+    messageBox = &banner;
+    banner.SetActive(false);
+
     // One line of key help along the bottom.
     Look::DarkBox(bottomLeft, {32, 992, 1232, 56});
     helpText = &Look::Label(bottomLeft, {56, 992, 1200, 56}, help);
@@ -90,6 +98,22 @@ void SpeedHud::Show(Car& shown, const std::string& name, int number, int count) 
     car = &shown;
     SetText(nameText, name);
     SetText(carNumberText, Look::Upper("Car " + std::to_string(number) + " / " + std::to_string(count)));
+}
+
+void SpeedHud::Show(Car& shown, const std::string& title, const std::string& label) {
+    car = &shown;
+    SetText(nameText, title);
+    SetText(carNumberText, Look::Upper(label));
+}
+
+void SpeedHud::SetMessage(const std::string& message) {
+    SetText(messageText, message);
+    if (GameObject* box = messageBox.get(); box && box->activeSelf() == message.empty())
+        box->SetActive(!message.empty());
+}
+
+void SpeedHud::SetHelp(const std::string& text) {
+    SetText(helpText, text);
 }
 
 int SpeedHud::ShownSpeed(float speed) {

@@ -25,6 +25,11 @@ public:
     void Build();
     /// The car shown from now on: its name, and `number` of `count` in the catalogue.
     void Show(Car& car, const std::string& name, int number, int count);
+    /// The car shown from now on, under a `label` of its own and a `title` (the track sandbox: the map).
+    void Show(Car& car, const std::string& title, const std::string& label);
+    /// The banner at the top centre (the clock, the finish); empty hides it.
+    void SetMessage(const std::string& message);
+    void SetHelp(const std::string& text);
 
     void Update() override;
 
@@ -34,8 +39,9 @@ public:
     static std::string GearText(const Car& car);
 
     // The live texts (tests read them).
-    platform::Ref<platform::Text> speedText, unitText, nameText, carNumberText, gearText, helpText;
-    platform::Ref<platform::GameObject> driftChip;
+    platform::Ref<platform::Text> speedText, unitText, nameText, carNumberText, gearText, helpText,
+        messageText;
+    platform::Ref<platform::GameObject> driftChip, messageBox;
 
 private:
     platform::Ref<Car> car;

@@ -240,7 +240,9 @@ public:
     void CloseDialog() {
         if (dialogs) dialogs->TryCloseLastOne();
     }
-    static void ShowToast(const std::string& message) { Toast::Show(message); }
+    static void ShowToast(const std::string& message, Toast::Kind kind = Toast::Kind::Information) {
+        Toast::Show(message, kind);
+    }
 
 private:
     /// The navigator follows the window on top: the top popup, else the top screen.
@@ -547,7 +549,7 @@ void BuildOptions(GameObject& root) {
                  {std::nullopt, false, TypeSize::dialogButton});
     Look::Button(t, {484, 492, 380, 112}, "Save", Look::ButtonStyle::Primary, Act([](SandboxController& s) {
                      s.CloseDialog();
-                     SandboxController::ShowToast("Settings saved");
+                     SandboxController::ShowToast("Settings saved", Toast::Kind::Success);
                  }),
                  {Icon::Check, false, TypeSize::dialogButton});
 }
@@ -597,11 +599,11 @@ void BuildAccount(GameObject& root) {
                  [input] {
                      const std::string name = input->text();
                      if (name.empty()) {
-                         SandboxController::ShowToast("Type a nickname first");
+                         SandboxController::ShowToast("Type a nickname first", Toast::Kind::Error);
                          return;
                      }
                      if (SandboxController* s = Sandbox()) s->CloseDialog();
-                     SandboxController::ShowToast("Nickname saved: " + name);
+                     SandboxController::ShowToast("Nickname saved: " + name, Toast::Kind::Success);
                  },
                  {Icon::Check, false, TypeSize::dialogButton});
 }
@@ -646,7 +648,7 @@ void SandboxController::Start() {
     if (start == "options") OpenOptions();
     if (start == "account") OpenAccount();
     if (start == "confirm") OpenTutorial(1);
-    if (start == "toast") ShowToast("Settings saved");
+    if (start == "toast") ShowToast("Settings saved", Toast::Kind::Success);
 }
 
 void SandboxController::FollowTop() {

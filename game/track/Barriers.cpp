@@ -3,7 +3,7 @@
 #include "game/track/LandPalette.h"
 #include "game/track/RoadMesh.h"
 #include "game/track/TerrainField.h"
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 constexpr float colliderDepth = 1.6f; ///< the prisms reach this far below the road surface
 
 /// Lateral offset `o` on side `side` pulled in where the inside of a bend folds.
-float Limited(const RoadLine& line, int i, int side, float o) {
+float Limited(const TrackLine& line, int i, int side, float o) {
     return std::min(o, line.Reach(i, side));
 }
 
@@ -30,7 +30,7 @@ struct Profile {
 /// How far out from sample i on `side` a wall may reach and keep 6.5 units clear of other parts of the road
 /// (clear of their barriers, so that no wall of one road towers beside another's rail)
 /// (those more than 20 units away along it).
-float ClearReach(const RoadLine& line, const SampleGrid& grid, int i, int side, float want) {
+float ClearReach(const TrackLine& line, const SampleGrid& grid, int i, int side, float want) {
     const RoadSample& s = line.samples[std::size_t(i)];
     float reach = want;
     grid.ForEachNear(s.position.x, s.position.z, want + 5, [&](int k) {
@@ -46,7 +46,7 @@ float ClearReach(const RoadLine& line, const SampleGrid& grid, int i, int side, 
 
 /// How far out a hill-side wall may reach at each sample from `from` to `to`: inside the bends' radius,
 /// clear of other road parts, and easing by a unit per unit of road (no sudden squeeze).
-std::vector<float> WallReach(const RoadLine& line, const SampleGrid& grid, int from, int to, int side, float want) {
+std::vector<float> WallReach(const TrackLine& line, const SampleGrid& grid, int from, int to, int side, float want) {
     std::vector<float> reach(std::size_t(line.size()), want);
     from = std::max(0, from), to = std::min(line.size() - 1, to);
     for (int i = from; i <= to; ++i)
@@ -78,14 +78,14 @@ struct WallShape {
     float span = 5;
 };
 
-Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const WallShape& shape, const TerrainField& terrain,
+Profile HillProfile(Barriers::Kind kind, const TrackLine& line, const WallShape& shape, const TerrainField& terrain,
                     int i, int side) {
     const std::vector<float>& wallReach = shape.reach;
     Profile p{};
     if (kind == Barriers::Kind::RockWall) {
         const float d = line.samples[std::size_t(i)].distance;
         const auto jitter = [&](int salt) {
-            return TrackRandom::Hash01(91, std::int64_t(std::floor(d / 1.5f)), salt) - 0.5f;
+            return ScatterRandom::Hash01(91, std::int64_t(std::floor(d / 1.5f)), salt) - 0.5f;
         };
         const float o[] = {RoadLayout::barrier, 3.0f + 0.2f * jitter(1), 3.7f + 0.4f * jitter(2), 4.8f + 0.5f * jitter(3),
                            6.2f + 0.6f * jitter(4), 8.2f};
@@ -136,14 +136,14 @@ Profile HillProfile(Barriers::Kind kind, const RoadLine& line, const WallShape& 
     return p;
 }
 
-Vector3 ProfilePoint(const RoadLine& line, const Profile& p, int i, int side, int k) {
+Vector3 ProfilePoint(const TrackLine& line, const Profile& p, int i, int side, int k) {
     const RoadSample& s = line.samples[std::size_t(i)];
     const Vector3 edge = line.SurfacePoint(i, float(side) * p.offset[0]);
     const Vector3 flat = s.position + s.Right() * (float(side) * p.offset[k]);
     return {flat.x, edge.y + p.height[k], flat.z};
 }
 
-void Rail(const RoadLine& line, const std::vector<int>& stations, int side, const LandPalette& palette,
+void Rail(const TrackLine& line, const std::vector<int>& stations, int side, const LandPalette& palette,
           FlatMeshBuilder& out) {
     const float face = RoadLayout::barrier + 0.04f, back = face + 0.12f;
     const float bottom = 0.42f, top = Barriers::railTop;
@@ -164,7 +164,7 @@ void Rail(const RoadLine& line, const std::vector<int>& stations, int side, cons
     }
 }
 
-void Posts(const RoadLine& line, const std::vector<int>& valleySide, const TrackChunk& chunk, int side,
+void Posts(const TrackLine& line, const std::vector<int>& valleySide, const TrackChunk& chunk, int side,
            const LandPalette& palette, FlatMeshBuilder& out) {
     const int every = int(Barriers::postSpacing / Road::sampleSpacing);
     for (int i = chunk.first - chunk.first % every; i < chunk.last; i += every) {
@@ -181,7 +181,7 @@ void Posts(const RoadLine& line, const std::vector<int>& valleySide, const Track
     }
 }
 
-void Hill(const RoadLine& line, const WallShape& shape, const std::vector<int>& stations,
+void Hill(const TrackLine& line, const WallShape& shape, const std::vector<int>& stations,
           const std::vector<int>& valleySide, const TerrainField& terrain, int land, int side, const LandPalette& palette,
           FlatMeshBuilder& out) {
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
@@ -196,10 +196,10 @@ void Hill(const RoadLine& line, const WallShape& shape, const std::vector<int>& 
             const Vector3 b0 = ProfilePoint(line, pb, b, side, m), b1 = ProfilePoint(line, pb, b, side, m + 1);
             Color32 c;
             if (kind == Barriers::Kind::RockWall)
-                c = Mix(palette.rock, palette.rockDark, TrackRandom::Hash01(17, a, m));
+                c = Mix(palette.rock, palette.rockDark, ScatterRandom::Hash01(17, a, m));
             else
                 c = m >= pa.count - 2 ? palette.bankTop : Shade(palette.bank, 1 - 0.05f * float(m));
-            out.QuadFacing(a0, b0, b1, a1, inward + Vector3{0, 0.5f, 0}, Shade(c, 0.95f + 0.1f * TrackRandom::Hash01(19, a, m)));
+            out.QuadFacing(a0, b0, b1, a1, inward + Vector3{0, 0.5f, 0}, Shade(c, 0.95f + 0.1f * ScatterRandom::Hash01(19, a, m)));
         }
         // The back, down under the ground behind.
         const Vector3 ta = ProfilePoint(line, pa, a, side, pa.count - 1), tb = ProfilePoint(line, pb, b, side, pb.count - 1);
@@ -233,7 +233,7 @@ void Hill(const RoadLine& line, const WallShape& shape, const std::vector<int>& 
 }
 
 /// The striped board across the road at the far end of an apron.
-void EndBoard(const RoadLine& line, int i, const LandPalette& palette, FlatMeshBuilder& out) {
+void EndBoard(const TrackLine& line, int i, const LandPalette& palette, FlatMeshBuilder& out) {
     const RoadSample& s = line.samples[std::size_t(i)];
     const float facing = i == 0 ? 1.0f : -1.0f; // toward the road
     const Vector3 toward = s.Forward() * facing;
@@ -262,7 +262,7 @@ Kind KindAt(const std::vector<int>& valleySide, int land, int i, int side) {
     return land == 1 ? Kind::RockWall : Kind::EarthBank;
 }
 
-void Build(const RoadLine& line, const std::vector<int>& valleySide, const TerrainField& terrain, int land,
+void Build(const TrackLine& line, const std::vector<int>& valleySide, const TerrainField& terrain, int land,
            const LandPalette& palette, const TrackChunk& chunk, FlatMeshBuilder& out) {
     const std::vector<int> stations = RoadMesh::Stations(line, chunk.first, chunk.last);
     const SampleGrid grid(line, 2, 8);
@@ -291,7 +291,7 @@ void Build(const RoadLine& line, const std::vector<int>& valleySide, const Terra
     if (chunk.last == line.size() - 1) EndBoard(line, line.size() - 1, palette, out);
 }
 
-ColliderMesh Collider(const RoadLine& line) {
+ColliderMesh Collider(const TrackLine& line) {
     ColliderMesh mesh;
     if (line.size() < 2) return mesh;
     const std::vector<int> stations = RoadMesh::Stations(line, 0, line.size() - 1);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/track/FlatMeshBuilder.h"
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 #include "game/track/TrackChunks.h"
 
 #include <vector>
@@ -23,8 +23,8 @@ enum class Kind { Rail, RockWall, EarthBank };
 Kind KindAt(const std::vector<int>& valleySide, int land, int i, int side);
 
 /// The drawn barriers of one chunk.
-void Build(const RoadLine& line, const std::vector<int>& valleySide, const TerrainField& terrain, int land,
+void Build(const TrackLine& line, const std::vector<int>& valleySide, const TerrainField& terrain, int land,
            const LandPalette& palette, const TrackChunk& chunk, FlatMeshBuilder& out);
 /// The solid prisms of both sides along the whole line, and the walls across both aprons' ends.
-ColliderMesh Collider(const RoadLine& line);
+ColliderMesh Collider(const TrackLine& line);
 } // namespace Barriers

@@ -1,9 +1,9 @@
 #include "game/track/FarGround.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 #include "game/track/TerrainField.h"
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ std::vector<FlatMeshBuilder> Build(const TerrainField& field, const SampleGrid& 
             for (int t = 0; t < 2; ++t) {
                 const Vector3 p = a, q = t == 0 ? b : c, r = t == 0 ? c : d;
                 const Vector3 n = Vector3::Cross(q - p, r - p).normalized();
-                const float jitter = TrackRandom::Hash01(31, i, j * 2 + t);
+                const float jitter = ScatterRandom::Hash01(31, i, j * 2 + t);
                 Color32 color = Mix(palette.groundLow, palette.groundHigh, jitter);
                 if (land == 1)
                     color = Mix(palette.groundLow, palette.groundDry, std::fmod(std::fabs(p.y) * 0.07f, 1.0f));

@@ -1,68 +1,40 @@
-// RoadLine: the stretch's centre line as the world is built from it: the section's samples with a short
-// straight apron past each end (so a car that rolls back at the start or coasts past the finish stays on
-// asphalt), the lateral layout every part shares, and a spatial hash of the samples.
+// RoadLine: a map's whole road from the top of the mountain to the bottom, as the generator made it:
+// the centre line every 0.5 units, the pieces it was grown from, its hairpins and its cuts into the
+// sections A, B and C.
 #pragma once
 
-#include "game/track/TrackSection.h"
+#include "game/track/RoadSample.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
-/// Lateral layout, in units from the centre line (positive to the right).
-namespace RoadLayout {
-inline constexpr float shoulder = 0.75f;                    ///< gravel strip beside each edge line
-inline constexpr float edge = Road::halfWidth + shoulder;   ///< outer edge of the shoulders
-inline constexpr float barrier = edge + 0.05f;              ///< inner face of every solid barrier
-inline constexpr float barrierThickness = 1.0f;             ///< solid depth of rails and walls
-inline constexpr float barrierHeight = 1.25f;               ///< solid height above the road surface
-inline constexpr float apron = 12;                          ///< road continued past each end
-inline constexpr float lift = 0.02f;                        ///< paint above the asphalt
-} // namespace RoadLayout
+enum class RoadPieceKind { Straight, Sweep, Tight, Hairpin, Flare };
 
-struct RoadLine {
-    /// Apron, the section, apron: every sample 0.5 units apart.
-    std::vector<RoadSample> samples;
-    int first = 0; ///< index of the section's first sample (the downhill start)
-    int last = 0;  ///< index of the section's last sample (the downhill finish)
-
-    static RoadLine Extend(const TrackSection& section);
-
-    int size() const { return int(samples.size()); }
-    /// The road surface (banked) at `offset` units to the right of sample i.
-    platform::Vector3 SurfacePoint(int i, float offset) const;
-    /// How far to the side `side` (+1 right, -1 left) a lateral line may reach at sample i before offset
-    /// lines start to fold on the inside of a bend: 0.92 of a bend's radius toward that side, plus the
-    /// distance along the road to that bend (the smallest over the bends within 20 units), or a large
-    /// number.
-    float Reach(int i, int side) const;
-
-private:
-    std::vector<float> rightReach, leftReach;
+/// One constant-curvature piece of the grown line (before smoothing).
+struct RoadPiece {
+    RoadPieceKind kind = RoadPieceKind::Straight;
+    int samples = 1;      ///< intervals of 0.5 units
+    double curvature = 0; ///< 1 / radius, positive turns right
+    double radius = 0;    ///< 0 for straights
+    double angle = 0;     ///< degrees turned, 0 for straights
+    int hand = 0;         ///< +1 right, -1 left, 0 straight
 };
 
-/// Sample indices in a uniform grid of cells over the plane (x, z), for "which samples are near".
-class SampleGrid {
-public:
-    /// Every `stride`-th sample of `line` (always including the last).
-    SampleGrid(const RoadLine& line, int stride, float cell);
+struct RoadLine {
+    /// The centre line in downhill order, in the map's own frame (the top at the origin heading +Z).
+    std::vector<RoadSample> samples;
+    std::vector<RoadPiece> pieces;
+    /// Index of the piece each sample belongs to.
+    std::vector<int> pieceOf;
+    /// Indices of the hairpins' apexes (the middle sample of each hairpin piece).
+    std::vector<int> hairpins;
+    /// Sample indices where the sections begin and end: 0, A|B, B|C, the last sample.
+    std::array<int, 4> cuts{};
+    double targetTime = 0; ///< the full route's time the line was cut to, seconds
+    int attempt = 0;       ///< which of the seed's attempts made it
 
-    template <class F> void ForEachNear(float x, float z, float radius, F&& f) const {
-        const int i0 = Column(x - radius), i1 = Column(x + radius), j0 = Row(z - radius), j1 = Row(z + radius);
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i) {
-                const int c = j * columns + i;
-                for (int k = starts[std::size_t(c)]; k < starts[std::size_t(c) + 1]; ++k)
-                    f(items[std::size_t(k)]);
-            }
-    }
-    /// Horizontal distance from (x, z) to the nearest gathered sample within `radius`, or `radius`.
-    float NearestDistance(float x, float z, float radius, int* nearest = nullptr) const;
-
-private:
-    int Column(float x) const;
-    int Row(float z) const;
-
-    const RoadLine* line;
-    float x0 = 0, z0 = 0, cell = 1;
-    int columns = 1, rows = 1;
-    std::vector<int> starts, items;
+    float Length() const { return samples.empty() ? 0 : samples.back().distance; }
+    /// First and last sample of section 0..2, or of the whole line for any other value.
+    std::array<int, 2> Span(int section) const;
 };

@@ -1,7 +1,7 @@
 #include "game/track/RoadMesh.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ using platform::Vector3;
 
 namespace RoadMesh {
 
-std::vector<int> Stations(const RoadLine& line, int first, int last) {
+std::vector<int> Stations(const TrackLine& line, int first, int last) {
     std::vector<int> out;
     int i = first;
     while (i < last) {
@@ -24,7 +24,7 @@ std::vector<int> Stations(const RoadLine& line, int first, int last) {
     return out;
 }
 
-void Build(const RoadLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out) {
+void Build(const TrackLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out) {
     constexpr float lineWidth = 0.16f, dash = 0.09f, dashLength = 2, skirtDrop = 1.8f, skirtOut = 0.35f;
     const float w = Road::halfWidth, e = RoadLayout::edge;
     struct Band {
@@ -37,7 +37,7 @@ void Build(const RoadLine& line, const TrackChunk& chunk, const LandPalette& pal
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const int a = stations[k], b = stations[k + 1];
         const float along = line.samples[std::size_t(a)].distance;
-        const float tone = 1 + 0.035f * (TrackRandom::Hash01(7, std::int64_t(std::floor(along / 3))) * 2 - 1);
+        const float tone = 1 + 0.035f * (ScatterRandom::Hash01(7, std::int64_t(std::floor(along / 3))) * 2 - 1);
         const bool dashOn = std::fmod(along + 1000 * dashLength, 2 * dashLength) < dashLength;
         for (const Band& band : bands) {
             Color32 c = Shade(palette.asphalt, tone);
@@ -56,7 +56,7 @@ void Build(const RoadLine& line, const TrackChunk& chunk, const LandPalette& pal
     }
 }
 
-ColliderMesh Collider(const RoadLine& line) {
+ColliderMesh Collider(const TrackLine& line) {
     ColliderMesh mesh;
     if (line.size() < 2) return mesh;
     const std::vector<int> stations = Stations(line, 0, line.size() - 1);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/track/FlatMeshBuilder.h"
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 #include "game/track/TrackChunks.h"
 
 #include <vector>
@@ -14,9 +14,9 @@ struct LandPalette;
 namespace RoadMesh {
 /// The samples a strip starts at between `first` and `last` (both included): every unit, every half
 /// unit through tight bends (radius under 10), so that at radius 4 the inside edge still runs round.
-std::vector<int> Stations(const RoadLine& line, int first, int last);
+std::vector<int> Stations(const TrackLine& line, int first, int last);
 /// The drawn road of one chunk.
-void Build(const RoadLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out);
+void Build(const TrackLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out);
 /// The road surface for the physics, shoulder edge to shoulder edge, along the whole line.
-ColliderMesh Collider(const RoadLine& line);
+ColliderMesh Collider(const TrackLine& line);
 } // namespace RoadMesh

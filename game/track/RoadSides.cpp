@@ -6,7 +6,7 @@
 
 namespace RoadSides {
 
-std::vector<int> ValleySide(const RoadLine& line, const TerrainField& terrain) {
+std::vector<int> ValleySide(const TrackLine& line, const TerrainField& terrain) {
     const int n = line.size();
     std::vector<int> side(std::size_t(n), 1);
     if (n == 0) return side;

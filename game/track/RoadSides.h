@@ -3,7 +3,7 @@
 // merged into their neighbours so a rail never stops and starts for a few units.
 #pragma once
 
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 
 #include <vector>
 
@@ -13,5 +13,5 @@ namespace RoadSides {
 /// Runs of one valley side shorter than this are merged into the run before them.
 inline constexpr float shortestRun = 24;
 /// +1 where the valley is on the right of the line's direction (downhill order), -1 on the left.
-std::vector<int> ValleySide(const RoadLine& line, const TerrainField& terrain);
+std::vector<int> ValleySide(const TrackLine& line, const TerrainField& terrain);
 } // namespace RoadSides

@@ -2,7 +2,7 @@
 
 #include "game/track/LandPalette.h"
 #include "game/track/TerrainField.h"
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ namespace {
 
 /// Distance from (x, z) to the nearest sample of the line, skipping those within `skipAlong` units of
 /// sample `own` along the road (its own stretch).
-float DistanceToOtherRoad(const RoadLine& line, const SampleGrid& grid, const Vector3& p, int own, float skipAlong,
+float DistanceToOtherRoad(const TrackLine& line, const SampleGrid& grid, const Vector3& p, int own, float skipAlong,
                           float radius) {
     float best = radius;
     const float ownDistance = line.samples[std::size_t(own)].distance;
@@ -47,11 +47,11 @@ float DistanceToOtherRoad(const RoadLine& line, const SampleGrid& grid, const Ve
 
 namespace Scenery {
 
-std::vector<SceneryItem> Place(const RoadLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
+std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
                                const std::vector<int>& hairpins, int land, std::uint64_t seed) {
     std::vector<SceneryItem> items;
     if (line.size() < 2) return items;
-    TrackRandom random(seed ^ 0x5ce7e41ull);
+    ScatterRandom random(seed ^ 0x5ce7e41ull);
     const SampleGrid grid(line, 1, 8);
     struct Mix {
         float every;  // units of road between tries, per side
@@ -124,7 +124,7 @@ void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, Fl
     for (const SceneryItem& item : items) {
         const Vector3& p = item.position;
         const float s = item.scale;
-        const float tone = 0.9f + 0.2f * TrackRandom::Hash01(23, std::int64_t(p.x * 8), std::int64_t(p.z * 8));
+        const float tone = 0.9f + 0.2f * ScatterRandom::Hash01(23, std::int64_t(p.x * 8), std::int64_t(p.z * 8));
         switch (item.kind) {
         case SceneryItem::Kind::Pine:
             out.Cone(p, item.yaw, 5, 0.2f * s, 0.14f * s, 1.1f * s, palette.trunk);
@@ -181,7 +181,7 @@ void BuildLampHeads(const std::vector<SceneryItem>& items, const LandPalette& pa
     }
 }
 
-void BuildLightPools(const std::vector<SceneryItem>& items, const RoadLine& line, const LandPalette& palette,
+void BuildLightPools(const std::vector<SceneryItem>& items, const TrackLine& line, const LandPalette& palette,
                      FlatMeshBuilder& out) {
     constexpr float radius = 4.6f;
     constexpr int across = 6;

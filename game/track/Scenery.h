@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/track/FlatMeshBuilder.h"
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,13 +34,13 @@ inline constexpr float lampOtherRoad = 7;
 inline constexpr float lampHeight = 4.2f;
 inline constexpr float lampReach = 1.7f; ///< the arm reaches over the road this far from the pole
 
-std::vector<SceneryItem> Place(const RoadLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
+std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
                                const std::vector<int>& hairpins, int land, std::uint64_t seed);
 /// The opaque parts of some items (trunks, crowns, rocks, poles).
 void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, FlatMeshBuilder& out);
 /// The lamps' glowing heads (drawn unlit).
 void BuildLampHeads(const std::vector<SceneryItem>& items, const LandPalette& palette, FlatMeshBuilder& out);
 /// The lamps' pools of light laid on the road (drawn additive): bright under the head, black at the rim.
-void BuildLightPools(const std::vector<SceneryItem>& items, const RoadLine& line, const LandPalette& palette,
+void BuildLightPools(const std::vector<SceneryItem>& items, const TrackLine& line, const LandPalette& palette,
                      FlatMeshBuilder& out);
 } // namespace Scenery

@@ -4,7 +4,7 @@
 // to the shoulder plus a grid cell's diagonal, so no triangle of the grid rises over any road point.
 #include "game/track/TerrainField.h"
 
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 /// Smooth value noise in -1..1 on a lattice of `scale` units.
 float ValueNoise(std::uint64_t seed, float x, float z, float scale) {
     const float u = x / scale, v = z / scale, fu = std::floor(u), fv = std::floor(v);
-    const auto at = [&](float a, float b) { return TrackRandom::Hash01(seed, std::int64_t(a), std::int64_t(b)) * 2 - 1; };
+    const auto at = [&](float a, float b) { return ScatterRandom::Hash01(seed, std::int64_t(a), std::int64_t(b)) * 2 - 1; };
     const float tu = u - fu, tv = v - fv, su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
     const float n0 = at(fu, fv) + (at(fu + 1, fv) - at(fu, fv)) * su;
     const float n1 = at(fu, fv + 1) + (at(fu + 1, fv + 1) - at(fu, fv + 1)) * su;
@@ -50,7 +50,7 @@ float TerrainField::Noise(float x, float z) const {
         const float u = x / scale, v = z / scale;
         const float fu = std::floor(u), fv = std::floor(v);
         const auto at = [&](float a, float b) {
-            return TrackRandom::Hash01(seed + std::uint64_t(octave), std::int64_t(a), std::int64_t(b)) * 2 - 1;
+            return ScatterRandom::Hash01(seed + std::uint64_t(octave), std::int64_t(a), std::int64_t(b)) * 2 - 1;
         };
         const float tu = u - fu, tv = v - fv;
         const float su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
@@ -117,7 +117,7 @@ float TerrainField::FarHeight(float x, float z) const {
     return float(sum / weight) + Noise(x, z) * 1.6f;
 }
 
-TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t seed) {
+TerrainField TerrainField::Build(const TrackLine& line, int land, std::uint64_t seed) {
     TerrainField field;
     field.params = TerrainParams::ForLand(land);
     field.seed = seed ^ 0x7e3a1f00u;
@@ -143,7 +143,7 @@ TerrainField TerrainField::Build(const RoadLine& line, int land, std::uint64_t s
         if (length > 1e-4) {
             field.gradientX = float(gx / length), field.gradientZ = float(gz / length);
         } else {
-            const float a = TrackRandom::Hash01(seed, 11) * 2 * platform::Mathf::PI;
+            const float a = ScatterRandom::Hash01(seed, 11) * 2 * platform::Mathf::PI;
             field.gradientX = std::sin(a), field.gradientZ = std::cos(a);
         }
     }

@@ -4,7 +4,7 @@
 // very surface that is drawn and collided with (the grid's triangles), so tests can sample it.
 #pragma once
 
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 
 #include <cstdint>
 #include <limits>
@@ -27,7 +27,7 @@ class TerrainField {
 public:
     static constexpr float none = -std::numeric_limits<float>::infinity();
 
-    static TerrainField Build(const RoadLine& line, int land, std::uint64_t seed);
+    static TerrainField Build(const TrackLine& line, int land, std::uint64_t seed);
 
     /// The ground's height at (x, z) on the built triangles, or `none` where no ground was built.
     float Height(float x, float z) const;

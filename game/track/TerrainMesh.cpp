@@ -2,7 +2,7 @@
 
 #include "game/track/LandPalette.h"
 #include "game/track/TerrainField.h"
-#include "game/track/TrackRandom.h"
+#include "game/track/ScatterRandom.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ void Build(const TerrainField& field, const std::vector<TrackChunk>& chunks, int
             FlatMeshBuilder& out = perChunk[std::size_t(TrackChunks::ChunkOf(chunks, field.CellSample(i, j)))];
             const Vector3 v00 = field.Vertex(i, j), v01 = field.Vertex(i, j + 1), v11 = field.Vertex(i + 1, j + 1),
                           v10 = field.Vertex(i + 1, j);
-            const float j0 = TrackRandom::Hash01(3, i, j) * 0.5f, j1 = TrackRandom::Hash01(5, i, j) * 0.5f;
+            const float j0 = ScatterRandom::Hash01(3, i, j) * 0.5f, j1 = ScatterRandom::Hash01(5, i, j) * 0.5f;
             out.Triangle(v00, v01, v11, GroundColor(v00, v01, v11, land, palette, j0));
             out.Triangle(v00, v11, v10, GroundColor(v00, v11, v10, land, palette, j1));
         }

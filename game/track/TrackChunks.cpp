@@ -5,7 +5,7 @@
 
 namespace TrackChunks {
 
-std::vector<TrackChunk> Split(const RoadLine& line) {
+std::vector<TrackChunk> Split(const TrackLine& line) {
     std::vector<TrackChunk> chunks;
     const int segments = line.size() - 1;
     if (segments <= 0) return chunks;

@@ -2,7 +2,7 @@
 // barriers and scenery are drawn by renderers of their own, so the camera culls whole pieces.
 #pragma once
 
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace TrackChunks {
 inline constexpr float targetLength = 50;
 /// Chunks of equal length as near 50 units as the road's length allows; together they cover every
 /// sample of `line`, neighbours share their boundary sample.
-std::vector<TrackChunk> Split(const RoadLine& line);
+std::vector<TrackChunk> Split(const TrackLine& line);
 /// The chunk that holds sample `i`.
 int ChunkOf(const std::vector<TrackChunk>& chunks, int i);
 } // namespace TrackChunks

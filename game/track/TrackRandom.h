@@ -1,13 +1,15 @@
-// TrackRandom: the small fixed generators everything placed along a road draws from (splitmix64), so a
-// seed gives the same world on every machine and every run.
+// TrackRandom: the road generator's own small random source (splitmix64), so a map's seed gives the
+// same road on every machine and with every standard library.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-struct TrackRandom {
-    std::uint64_t state = 0;
-
+class TrackRandom {
+public:
     explicit TrackRandom(std::uint64_t seed) : state(seed) {}
+    /// A generator for one of several independent streams of the same seed (attempts, sections).
+    TrackRandom(std::uint64_t seed, std::uint64_t stream) : state(Mix(seed) ^ Mix(stream + 0x51ed27u)) {}
 
     std::uint64_t Next() {
         std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
@@ -16,13 +18,33 @@ struct TrackRandom {
         return z ^ (z >> 31);
     }
     /// Uniform in [0, 1).
-    float Float01() { return float(Next() >> 40) / float(1ull << 24); }
-    /// Uniform in [from, to).
-    float Range(float from, float to) { return from + (to - from) * Float01(); }
-
-    /// A stable value in [0, 1) for a seed and two integers, without any state.
-    static float Hash01(std::uint64_t seed, std::int64_t a, std::int64_t b = 0) {
-        TrackRandom r(seed ^ (std::uint64_t(a) * 0x9e3779b97f4a7c15ull) ^ (std::uint64_t(b) * 0xc2b2ae3d27d4eb4full));
-        return r.Float01();
+    double Unit() { return double(Next() >> 11) * 0x1.0p-53; }
+    /// Uniform in [lo, hi).
+    double Uniform(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+    /// An index drawn with the given weights (the last positive one if rounding runs past the sum).
+    std::size_t Choose(std::span<const double> weights) {
+        double total = 0;
+        for (double w : weights)
+            total += w;
+        double pick = Unit() * total;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            if (weights[i] <= 0) continue;
+            last = i;
+            if (pick < weights[i]) return i;
+            pick -= weights[i];
+        }
+        return last;
     }
+
+    /// One splitmix64 scramble of a value (also a good hash for seeds).
+    static std::uint64_t Mix(std::uint64_t v) {
+        v += 0x9e3779b97f4a7c15ull;
+        v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ull;
+        v = (v ^ (v >> 27)) * 0x94d049bb133111ebull;
+        return v ^ (v >> 31);
+    }
+
+private:
+    std::uint64_t state;
 };

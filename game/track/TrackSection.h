@@ -3,6 +3,7 @@
 // first to last, uphill from last to first (Reversed()).
 #pragma once
 
+#include "game/track/RoadLine.h"
 #include "game/track/RoadSample.h"
 
 #include <cstdint>
@@ -24,4 +25,8 @@ struct TrackSection {
     /// The same stretch as the uphill driver sees it: samples in reverse order, headings turned by pi,
     /// curvature, bank and grade negated, distances measured from the bottom end. Positions stay.
     std::vector<RoadSample> Reversed() const;
+
+    /// Section `section` (0 to 2; any other value the full route) of map `map`'s road `line`, moved and
+    /// turned so that its downhill start is at the origin heading +Z. `mapSeed` seeds its placements.
+    static TrackSection Cut(const RoadLine& line, int map, int section, std::uint64_t mapSeed);
 };

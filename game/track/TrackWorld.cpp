@@ -76,7 +76,7 @@ int LineIndex(const TrackLayout& layout, int direction, int k) {
 TrackLayout BuildTrackLayout(const TrackSection& section) {
     TrackLayout layout;
     layout.land = section.land;
-    layout.line = RoadLine::Extend(section);
+    layout.line = TrackLine::Extend(section);
     layout.terrain = TerrainField::Build(layout.line, section.land, section.seed);
     layout.valleySide = RoadSides::ValleySide(layout.line, layout.terrain);
     layout.chunks = TrackChunks::Split(layout.line);

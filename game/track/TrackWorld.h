@@ -6,7 +6,7 @@
 // The layout (everything but the scene objects) is a pure function of the section, for tests and tools.
 #pragma once
 
-#include "game/track/RoadLine.h"
+#include "game/track/TrackLine.h"
 #include "game/track/Scenery.h"
 #include "game/track/Signs.h"
 #include "game/track/TerrainField.h"
@@ -21,7 +21,7 @@ class Transform;
 } // namespace platform
 
 struct TrackLayout {
-    RoadLine line;                 ///< the section's samples with an apron past each end
+    TrackLine line;                 ///< the section's samples with an apron past each end
     TerrainField terrain;
     std::vector<int> valleySide;   ///< per sample of `line`: +1 valley (rail) on the right, -1 on the left
     std::vector<TrackChunk> chunks;

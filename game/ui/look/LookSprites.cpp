@@ -1,6 +1,9 @@
 // LookSprites: the looks of the frames and the cache of painted sprites per GL device.
 #include "game/ui/look/LookSprites.h"
 
+#include "game/core/Engine.h"
+#include "game/track/MapRoads.h"
+#include "game/track/SectionPreview.h"
 #include "game/ui/look/FrameArt.h"
 #include "game/ui/look/MedalArt.h"
 #include "game/ui/look/Painter.h"
@@ -10,6 +13,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -245,6 +249,14 @@ SpritePtr LookSprites::Land(LandStyle style, int width, int height, float chamfe
     const std::string name = std::string("land-") + LandName(style) + "-" + SizeName(width, height) + "-" +
                              std::to_string(int(chamfer));
     return Make(name, width, height, {}, [=] { return LandArt::Paint(style, width, height, chamfer); });
+}
+
+SpritePtr LookSprites::SectionPreview(int map, int section) {
+    const RoadLine* line = MapRoads::Get(map);
+    assert(line && "the roads are generated when the content loads");
+    return Make("preview-" + std::to_string(map) + "-" + std::to_string(section), SectionPreview::width,
+                SectionPreview::height, {},
+                [=] { return SectionPreview::Paint(*line, map / Engine::Map::amountPerLand, section); });
 }
 
 SpritePtr LookSprites::Locked(int width, int height, float chamfer) {

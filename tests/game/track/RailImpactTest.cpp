@@ -30,7 +30,7 @@ TEST_P(RailImpact, CarAtTopSpeedStaysOnTheRoad) {
     auto& down = platform::GameObject::Create("Downhill").transform();
     auto& up = platform::GameObject::Create("Uphill").transform();
     const TrackWorld world = BuildTrackWorld(section, root, down, up);
-    const RoadLine& line = world.layout.line;
+    const TrackLine& line = world.layout.line;
 
     // The car 60 units down the road on its centre line, its nose turned toward the barrier, already at
     // top speed (26 units/s), gas held.

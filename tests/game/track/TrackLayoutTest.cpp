@@ -32,7 +32,7 @@ std::string Name(const ::testing::TestParamInfo<int>& info) {
 
 /// Horizontal distance from p to the nearest sample of `line` more than `skipAlong` units along the
 /// road from sample `own` (-1: all samples).
-float DistanceToRoad(const RoadLine& line, const Vector3& p, int own = -1, float skipAlong = 0) {
+float DistanceToRoad(const TrackLine& line, const Vector3& p, int own = -1, float skipAlong = 0) {
     float best = 1e9f;
     for (int k = 0; k < line.size(); ++k) {
         if (own >= 0 && std::fabs(line.samples[std::size_t(k)].distance - line.samples[std::size_t(own)].distance) <

@@ -118,7 +118,7 @@ TEST_P(BuiltWorld, ChunksAreSeparateRenderersOfBoundedSize) {
 }
 
 TEST_P(BuiltWorld, RoadIsTheTopSurfaceAndBarriersHoldBothSidesEverywhere) {
-    const RoadLine& line = world.layout.line;
+    const TrackLine& line = world.layout.line;
     PhysicsWorld& physics = PhysicsWorld::Instance();
     int checked = 0;
     for (int i = line.first; i <= line.last; i += 3) {

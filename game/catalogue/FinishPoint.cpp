@@ -1,0 +1,8 @@
+#include "game/catalogue/FinishPoint.h"
+
+#include "game/core/Library.h"
+#include "game/race/Controller.h"
+
+void FinishPoint::OnTriggerEnter(platform::Collider&) {
+    if (Library::controller) Library::controller->FinishRace();
+}
