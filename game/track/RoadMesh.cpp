@@ -1,8 +1,10 @@
 #include "game/track/RoadMesh.h"
 
 #include "game/track/LandPalette.h"
+#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Color32;
@@ -24,8 +26,23 @@ std::vector<int> Stations(const TrackLine& line, int first, int last) {
     return out;
 }
 
-void Build(const TrackLine& line, const TrackChunk& chunk, const LandPalette& palette, FlatMeshBuilder& out) {
-    constexpr float lineWidth = 0.16f, dash = 0.09f, dashLength = 2, skirtDrop = 1.8f, skirtOut = 0.35f;
+constexpr float skirtOut = 0.5f;
+
+float SkirtDrop(const TrackLine& line, const TerrainField& terrain, int i, int side) {
+    const RoadSample& s = line.samples[std::size_t(i)];
+    const platform::Vector3 edge = line.SurfacePoint(i, float(side) * RoadLayout::edge);
+    float lowest = edge.y;
+    for (float out : {0.0f, skirtOut}) {
+        const platform::Vector3 p = edge + s.Right() * (float(side) * out);
+        const float ground = terrain.Height(p.x, p.z);
+        if (ground != TerrainField::none) lowest = std::min(lowest, ground);
+    }
+    return std::clamp(edge.y - lowest + 0.6f, 1.5f, 30.0f);
+}
+
+void Build(const TrackLine& line, const TerrainField& terrain, const TrackChunk& chunk, const LandPalette& palette,
+           FlatMeshBuilder& out) {
+    constexpr float lineWidth = 0.16f, dash = 0.09f, dashLength = 2;
     const float w = Road::halfWidth, e = RoadLayout::edge;
     struct Band {
         float from, to;
@@ -47,12 +64,12 @@ void Build(const TrackLine& line, const TrackChunk& chunk, const LandPalette& pa
                      line.SurfacePoint(a, band.to), c);
         }
         // Skirts: from each shoulder's edge down and out under the ground.
-        const Vector3 down{0, -skirtDrop, 0};
         const RoadSample &sa = line.samples[std::size_t(a)], &sb = line.samples[std::size_t(b)];
+        const auto down = [&](int i, int side) { return Vector3{0, -SkirtDrop(line, terrain, i, side), 0}; };
         const Vector3 ra = line.SurfacePoint(a, e), rb = line.SurfacePoint(b, e);
         const Vector3 la = line.SurfacePoint(a, -e), lb = line.SurfacePoint(b, -e);
-        out.Quad(ra, rb, rb + sb.Right() * skirtOut + down, ra + sa.Right() * skirtOut + down, palette.skirt);
-        out.Quad(la, la - sa.Right() * skirtOut + down, lb - sb.Right() * skirtOut + down, lb, palette.skirt);
+        out.Quad(ra, rb, rb + sb.Right() * skirtOut + down(b, 1), ra + sa.Right() * skirtOut + down(a, 1), palette.skirt);
+        out.Quad(la, la - sa.Right() * skirtOut + down(a, -1), lb - sb.Right() * skirtOut + down(b, -1), lb, palette.skirt);
     }
 }
 

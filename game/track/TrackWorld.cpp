@@ -116,7 +116,7 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
         GameObject& holder = GameObject::Create("Chunk " + n, &root);
         world.chunkObjects.push_back(&holder);
         FlatMeshBuilder road, barriers;
-        RoadMesh::Build(layout.line, chunk, palette, road);
+        RoadMesh::Build(layout.line, layout.terrain, chunk, palette, road);
         Barriers::Build(layout.line, layout.valleySide, layout.terrain, layout.land, palette, chunk, barriers);
         Scenery::Build(itemsOf[c], palette, scenery[c]);
         Scenery::BuildLampHeads(itemsOf[c], palette, heads[c]);

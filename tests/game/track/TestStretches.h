@@ -3,6 +3,8 @@
 // first sample at the origin heading +Z.
 #pragma once
 
+#include "game/catalogue/CatalogueLoader.h"
+#include "game/track/MapRoads.h"
 #include "game/track/TrackSection.h"
 #include "platform/math/Mathf.h"
 
@@ -155,10 +157,29 @@ struct NamedStretch {
     TrackSection section;
 };
 
+/// Sections A, B and C of the nine shipped maps, as the generator makes them from the catalogue.
+inline std::vector<NamedStretch> MapSections() {
+    std::vector<NamedStretch> out;
+    auto catalogue = LoadCatalogue("content");
+    if (!catalogue || !MapRoads::Build(catalogue->maps)) return out;
+    for (int map = 0; map < 9; ++map)
+        for (int section = 0; section < 3; ++section)
+            out.push_back({"Map" + std::to_string(map) + "ABC"[section], MapRoads::Section(map, section)});
+    return out;
+}
+
+/// The hand-made stretches, then every shipped map's sections.
 inline const std::vector<NamedStretch>& AllStretches() {
-    static const std::vector<NamedStretch> all = {
-        {"Switchbacks", Switchbacks()}, {"LongStraights", LongStraights()}, {"Twisty", Twisty()},
-        {"SwitchbacksNight", Switchbacks(2, 5)}, {"TwistyCanyon", Twisty(1, 9)}};
+    static const std::vector<NamedStretch> all = [] {
+        std::vector<NamedStretch> list = {{"Switchbacks", Switchbacks()},
+                                          {"LongStraights", LongStraights()},
+                                          {"Twisty", Twisty()},
+                                          {"SwitchbacksNight", Switchbacks(2, 5)},
+                                          {"TwistyCanyon", Twisty(1, 9)}};
+        for (NamedStretch& s : MapSections())
+            list.push_back(std::move(s));
+        return list;
+    }();
     return all;
 }
 

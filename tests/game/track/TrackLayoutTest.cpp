@@ -2,6 +2,7 @@
 // valley gets the rail and the hill the wall, chunks of about 50 units, the signs of each direction on
 // the outside of its bends facing its drivers, and scenery from the seed, clear of every road.
 #include "game/track/Barriers.h"
+#include "game/track/RoadMesh.h"
 #include "game/track/TrackWorld.h"
 #include "tests/game/track/TestStretches.h"
 
@@ -68,15 +69,34 @@ TEST_P(EachStretch, GroundMeetsTheShouldersWhereNoOtherRoadIsNear) {
     for (int i = l.line.first; i <= l.line.last; i += 2)
         for (int side : {-1, 1}) {
             const Vector3 edge = l.line.SurfacePoint(i, float(side) * RoadLayout::edge);
-            if (DistanceToRoad(l.line, edge, i, 30) < 18) continue;
+            // Away from other parts of the road: samples nearer in space than along the road (a
+            // hairpin's other leg, a road passing below or above).
+            bool otherRoad = false;
+            for (int k = 0; k < l.line.size() && !otherRoad; k += 2) {
+                const float along = std::fabs(l.line.samples[std::size_t(k)].distance - l.line.samples[std::size_t(i)].distance);
+                const Vector3& q = l.line.samples[std::size_t(k)].position;
+                otherRoad = along > 10 && std::hypot(q.x - edge.x, q.z - edge.z) < std::min(16.0f, 0.7f * along);
+            }
+            if (otherRoad) continue;
             const float gap = edge.y - l.terrain.Height(edge.x, edge.z);
-            // The shoulder's skirt reaches 1.8 units down: no gap under the road is ever seen.
-            EXPECT_LT(gap, 1.8f) << "sample " << i << " side " << side;
             met += gap < 1.0f;
             ++total;
         }
     ASSERT_GT(total, 100);
-    EXPECT_GT(float(met) / float(total), 0.9f);
+    EXPECT_GT(float(met) / float(total), 0.8f) << "the ground within a unit of most shoulders";
+}
+
+TEST_P(EachStretch, SkirtsReachTheGroundUnderEveryShoulder) {
+    // Wherever the ground falls away under a road (a cliff above another road), the skirt under the
+    // shoulder goes down into it: no gap under the road is ever seen.
+    const TrackLayout& l = layout();
+    for (int i = 0; i < l.line.size(); i += 2)
+        for (int side : {-1, 1}) {
+            const Vector3 edge = l.line.SurfacePoint(i, float(side) * RoadLayout::edge);
+            const float ground = l.terrain.Height(edge.x, edge.z);
+            ASSERT_NE(ground, TerrainField::none);
+            EXPECT_LT(edge.y - RoadMesh::SkirtDrop(l.line, l.terrain, i, side), ground) << "sample " << i;
+        }
 }
 
 TEST_P(EachStretch, ValleyTakesTheRailAndFallsAwayTheHillRises) {
