@@ -5,8 +5,8 @@
 // calls after culling (the most of any frame). Run it with LP_NUM_THREADS=2 for two rendering threads.
 // ZARN_TRACK_SHOTS=<folder> writes screenshots of each stretch at a few places along it.
 //
-// Until the road generator lands, the stretches are the test stretches integrated from curvature
-// profiles (tests/game/track/TestStretches.h).
+// The stretches are the shipped maps' (the generator's roads from content/maps.json): every section and
+// full route is built; the race view flies section A of map 0 (forest), 3 (canyon) and 6 (night).
 #include "bench/OffscreenWindow.h"
 #include "game/track/TrackWorld.h"
 #include "platform/app/MainLoop.h"
@@ -20,7 +20,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "tests/game/track/TestStretches.h"
+#include "game/catalogue/CatalogueLoader.h"
+#include "game/track/MapRoads.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -35,38 +36,32 @@ using namespace platform;
 
 namespace {
 
-const std::vector<tracktest::NamedStretch>& Stretches() {
-    static const std::vector<tracktest::NamedStretch> all = {
-        {"forest", tracktest::Switchbacks(0, 17)},
-        {"canyon", tracktest::LongStraights(1, 29)},
-        {"night", tracktest::Twisty(2, 41)},
-    };
-    return all;
+/// The shipped maps' roads (the generator from the catalogue), built once.
+bool Roads() {
+    static const bool built = [] {
+        auto catalogue = LoadCatalogue("content");
+        if (!catalogue) {
+            std::fprintf(stderr, "%s (run from the repository)\n", catalogue.error().c_str());
+            return false;
+        }
+        if (Status roads = MapRoads::Build(catalogue->maps); !roads) {
+            std::fprintf(stderr, "%s\n", roads.error().c_str());
+            return false;
+        }
+        return true;
+    }();
+    return built;
 }
 
-/// Three stretches end to end, as long as a full route.
-TrackSection Route() {
-    std::vector<tracktest::Piece> pieces;
-    for (int k = 0; k < 3; ++k)
-        for (const tracktest::Piece& p : std::vector<tracktest::Piece>{{20, 0, -0.06f},
-                                                                       tracktest::Bend(30, 60, -0.09f),
-                                                                       {10, 0, -0.1f},
-                                                                       tracktest::Bend(-5, 170, -0.04f),
-                                                                       {4, 0, -0.08f},
-                                                                       tracktest::Bend(15, 55, -0.09f),
-                                                                       {40, 0, -0.1f},
-                                                                       tracktest::Bend(-30, 60, -0.09f),
-                                                                       {30, 0, -0.1f},
-                                                                       tracktest::Bend(6, 170, -0.04f),
-                                                                       {4, 0, -0.08f},
-                                                                       tracktest::Bend(-15, 55, -0.09f),
-                                                                       {40, 0, -0.1f},
-                                                                       tracktest::Bend(40, 80, -0.08f),
-                                                                       {60, 0, -0.08f},
-                                                                       tracktest::Bend(-40, 80, -0.08f),
-                                                                       {40, 0, -0.08f}})
-            pieces.push_back(p);
-    return tracktest::Integrate(pieces, 0, 77);
+/// One section per land for the race view: map 0 (forest), 3 (canyon), 6 (night), section `section`.
+struct Viewed {
+    std::string name;
+    TrackSection section;
+};
+Viewed ViewedSection(int land, int section) {
+    static const char* names[] = {"forest", "canyon", "night"};
+    return {std::string(names[land]) + "-map" + std::to_string(land * 3) + "ABCF"[section],
+            MapRoads::Section(land * 3, section)};
 }
 
 struct Built {
@@ -87,9 +82,13 @@ Built Build(const TrackSection& section) {
 }
 
 void BM_BuildTrackWorld(benchmark::State& state) {
-    const bool route = state.range(0) == 3;
-    const TrackSection section = route ? Route() : Stretches()[std::size_t(state.range(0))].section;
-    state.SetLabel(route ? "route" : Stretches()[std::size_t(state.range(0))].name);
+    if (!Roads()) {
+        state.SkipWithError("no roads");
+        return;
+    }
+    const int map = int(state.range(0)), part = int(state.range(1));
+    const TrackSection section = MapRoads::Section(map, part);
+    state.SetLabel("map " + std::to_string(map) + " " + (part == 3 ? "full route" : std::string(1, "ABC"[part])));
     int drawn = 0, solid = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,7 +105,7 @@ void BM_BuildTrackWorld(benchmark::State& state) {
     MainLoop::Reset();
     PhysicsWorld::Reset();
 }
-BENCHMARK(BM_BuildTrackWorld)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTrackWorld)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 /// The land's light as the race would set it (for these frames and pictures only).
 void Light(int land, Camera& camera, Transform& eye) {
@@ -161,7 +160,11 @@ void Chase(Transform& eye, const std::vector<RoadSample>& travel, int i) {
 }
 
 void BM_TrackRaceView(benchmark::State& state) {
-    const tracktest::NamedStretch& stretch = Stretches()[std::size_t(state.range(0))];
+    if (!Roads()) {
+        state.SkipWithError("no roads");
+        return;
+    }
+    const Viewed stretch = ViewedSection(int(state.range(0)), int(state.range(2)));
     const bool uphill = state.range(1) != 0;
     state.SetLabel(stretch.name + (uphill ? " uphill" : " downhill"));
     Window& window = zarn::bench::SharedWindowWithFonts();
@@ -237,8 +240,9 @@ void BM_TrackRaceView(benchmark::State& state) {
     RenderSettings::Reset();
 }
 // Each run flies the whole section at least once (a frame per sample).
+// Land (0 forest, 1 canyon, 2 night), direction (0 downhill, 1 uphill), section (0-2 A-C).
 BENCHMARK(BM_TrackRaceView)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0}})
     ->Iterations(1400)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

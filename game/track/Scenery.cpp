@@ -195,7 +195,7 @@ void BuildLightPools(const std::vector<SceneryItem>& items, const TrackLine& lin
         const auto glow = [&](const Vector3& p) {
             const float d = std::hypot(p.x - centre.x, p.z - centre.z) / radius;
             const float t = std::max(0.0f, 1 - d * d);
-            return Shade(palette.lampPool, t * t * 1.6f);
+            return Shade(palette.lampPool, t * t * 1.15f);
         };
         const int from = std::max(0, item.sample - along), to = std::min(line.size() - 1, item.sample + along);
         for (int i = from; i + 2 <= to; i += 2)
