@@ -8,6 +8,8 @@
 // The stretches are the shipped maps' (the generator's roads from content/maps.json): every section and
 // full route is built; the race view flies section A of map 0 (forest), 3 (canyon) and 6 (night).
 #include "bench/OffscreenWindow.h"
+#include "game/catalogue/CatalogueLoader.h"
+#include "game/track/MapRoads.h"
 #include "game/track/TrackWorld.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
@@ -20,8 +22,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "game/catalogue/CatalogueLoader.h"
-#include "game/track/MapRoads.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -88,7 +88,8 @@ void BM_BuildTrackWorld(benchmark::State& state) {
     }
     const int map = int(state.range(0)), part = int(state.range(1));
     const TrackSection section = MapRoads::Section(map, part);
-    state.SetLabel("map " + std::to_string(map) + " " + (part == 3 ? "full route" : std::string(1, "ABC"[part])));
+    state.SetLabel("map " + std::to_string(map) + " " +
+                   (part == 3 ? "full route" : std::string(1, "ABC"[part])));
     int drawn = 0, solid = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,7 +106,9 @@ void BM_BuildTrackWorld(benchmark::State& state) {
     MainLoop::Reset();
     PhysicsWorld::Reset();
 }
-BENCHMARK(BM_BuildTrackWorld)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTrackWorld)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 /// The land's light as the race would set it (for these frames and pictures only).
 void Light(int land, Camera& camera, Transform& eye) {
@@ -132,8 +135,10 @@ void Light(int land, Camera& camera, Transform& eye) {
     }
     RenderSettings::ambientLight = land == 1 ? Color{0.56f, 0.46f, 0.42f, 1} : Color{0.44f, 0.49f, 0.52f, 1};
     RenderSettings::ambientIntensity = 1;
-    RenderSettings::skyZenithColor = land == 1 ? Color{0.30f, 0.52f, 0.84f, 1} : Color{0.30f, 0.54f, 0.86f, 1};
-    RenderSettings::skyHorizonColor = land == 1 ? Color{0.92f, 0.80f, 0.66f, 1} : Color{0.76f, 0.85f, 0.90f, 1};
+    RenderSettings::skyZenithColor =
+        land == 1 ? Color{0.30f, 0.52f, 0.84f, 1} : Color{0.30f, 0.54f, 0.86f, 1};
+    RenderSettings::skyHorizonColor =
+        land == 1 ? Color{0.92f, 0.80f, 0.66f, 1} : Color{0.76f, 0.85f, 0.90f, 1};
     RenderSettings::fogColor = RenderSettings::skyHorizonColor;
     // Below the horizon the sky shows the haze: the valley beyond the far plane reads as distance.
     RenderSettings::skyGroundColor = RenderSettings::skyHorizonColor;
@@ -196,7 +201,8 @@ void BM_TrackRaceView(benchmark::State& state) {
             Renderer::RenderCameras();
             const std::string path = std::string(folder) + "/" + stretch.name + (uphill ? "-up-" : "-down-") +
                                      std::to_string(int(at * 100)) + ".png";
-            if (Status saved = window.SaveScreenshot(path); !saved) std::fprintf(stderr, "%s\n", saved.error().c_str());
+            if (Status saved = window.SaveScreenshot(path); !saved)
+                std::fprintf(stderr, "%s\n", saved.error().c_str());
             window.SwapBuffers();
         }
     }
@@ -213,7 +219,8 @@ void BM_TrackRaceView(benchmark::State& state) {
         Renderer::RenderCameras();
         Renderer::Device().Finish();
         window.SwapBuffers();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         const RenderStats stats = Renderer::LastFrameStats();
         triangles = std::max(triangles, stats.triangles);
         triangleSum += stats.triangles, drawSum += stats.drawCalls;

@@ -2,8 +2,8 @@
 
 #include "game/track/LandPalette.h"
 #include "game/track/RoadMesh.h"
-#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
+#include "game/track/TerrainField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,15 +46,18 @@ float ClearReach(const TrackLine& line, const SampleGrid& grid, int i, int side,
 
 /// How far out a hill-side wall may reach at each sample from `from` to `to`: inside the bends' radius,
 /// clear of other road parts, and easing by a unit per unit of road (no sudden squeeze).
-std::vector<float> WallReach(const TrackLine& line, const SampleGrid& grid, int from, int to, int side, float want) {
+std::vector<float> WallReach(const TrackLine& line, const SampleGrid& grid, int from, int to, int side,
+                             float want) {
     std::vector<float> reach(std::size_t(line.size()), want);
     from = std::max(0, from), to = std::min(line.size() - 1, to);
     for (int i = from; i <= to; ++i)
         reach[std::size_t(i)] = std::min({want, line.Reach(i, side), ClearReach(line, grid, i, side, want)});
     for (int i = from + 1; i <= to; ++i)
-        reach[std::size_t(i)] = std::min(reach[std::size_t(i)], reach[std::size_t(i) - 1] + Road::sampleSpacing);
+        reach[std::size_t(i)] =
+            std::min(reach[std::size_t(i)], reach[std::size_t(i) - 1] + Road::sampleSpacing);
     for (int i = to - 1; i >= from; --i)
-        reach[std::size_t(i)] = std::min(reach[std::size_t(i)], reach[std::size_t(i) + 1] + Road::sampleSpacing);
+        reach[std::size_t(i)] =
+            std::min(reach[std::size_t(i)], reach[std::size_t(i) + 1] + Road::sampleSpacing);
     return reach;
 }
 
@@ -67,9 +70,11 @@ std::vector<float> WallTaper(const std::vector<int>& valleySide, int from, int t
     for (int i = from; i <= to; ++i)
         if (valleySide[std::size_t(i)] == side) taper[std::size_t(i)] = 0;
     for (int i = from + 1; i <= to; ++i)
-        taper[std::size_t(i)] = std::min(taper[std::size_t(i)], taper[std::size_t(i) - 1] + Road::sampleSpacing);
+        taper[std::size_t(i)] =
+            std::min(taper[std::size_t(i)], taper[std::size_t(i) - 1] + Road::sampleSpacing);
     for (int i = to - 1; i >= from; --i)
-        taper[std::size_t(i)] = std::min(taper[std::size_t(i)], taper[std::size_t(i) + 1] + Road::sampleSpacing);
+        taper[std::size_t(i)] =
+            std::min(taper[std::size_t(i)], taper[std::size_t(i) + 1] + Road::sampleSpacing);
     return taper;
 }
 
@@ -78,8 +83,8 @@ struct WallShape {
     float span = 5;
 };
 
-Profile HillProfile(Barriers::Kind kind, const TrackLine& line, const WallShape& shape, const TerrainField& terrain,
-                    int i, int side) {
+Profile HillProfile(Barriers::Kind kind, const TrackLine& line, const WallShape& shape,
+                    const TerrainField& terrain, int i, int side) {
     const std::vector<float>& wallReach = shape.reach;
     Profile p{};
     if (kind == Barriers::Kind::RockWall) {
@@ -87,10 +92,14 @@ Profile HillProfile(Barriers::Kind kind, const TrackLine& line, const WallShape&
         const auto jitter = [&](int salt) {
             return ScatterRandom::Hash01(91, std::int64_t(std::floor(d / 1.5f)), salt) - 0.5f;
         };
-        const float o[] = {RoadLayout::barrier, 3.0f + 0.2f * jitter(1), 3.7f + 0.4f * jitter(2), 4.8f + 0.5f * jitter(3),
-                           6.2f + 0.6f * jitter(4), 8.2f};
-        const float h[] = {0, 1.7f + 0.5f * jitter(5), 3.1f + 0.8f * jitter(6), 4.4f + 0.8f * jitter(7),
-                           5.3f + 0.8f * jitter(8), 5.9f};
+        const float o[] = {RoadLayout::barrier,     3.0f + 0.2f * jitter(1), 3.7f + 0.4f * jitter(2),
+                           4.8f + 0.5f * jitter(3), 6.2f + 0.6f * jitter(4), 8.2f};
+        const float h[] = {0,
+                           1.7f + 0.5f * jitter(5),
+                           3.1f + 0.8f * jitter(6),
+                           4.4f + 0.8f * jitter(7),
+                           5.3f + 0.8f * jitter(8),
+                           5.9f};
         p.count = 6;
         std::copy(std::begin(o), std::end(o), p.offset);
         std::copy(std::begin(h), std::end(h), p.height);
@@ -154,11 +163,14 @@ void Rail(const TrackLine& line, const std::vector<int>& stations, int side, con
             return line.SurfacePoint(i, float(side) * Limited(line, i, side, o)) + Vector3{0, h, 0};
         };
         // Front (toward the road) in two bands, the W of the beam; the top; the back.
-        const Vector3 fa0 = at(a, face, bottom), fa1 = at(a, face + 0.05f, (bottom + top) / 2), fa2 = at(a, face, top);
-        const Vector3 fb0 = at(b, face, bottom), fb1 = at(b, face + 0.05f, (bottom + top) / 2), fb2 = at(b, face, top);
+        const Vector3 fa0 = at(a, face, bottom), fa1 = at(a, face + 0.05f, (bottom + top) / 2),
+                      fa2 = at(a, face, top);
+        const Vector3 fb0 = at(b, face, bottom), fb1 = at(b, face + 0.05f, (bottom + top) / 2),
+                      fb2 = at(b, face, top);
         out.QuadFacing(fa0, fb0, fb1, fa1, -outward + Vector3{0, -0.3f, 0}, Shade(palette.railBeam, 0.92f));
         out.QuadFacing(fa1, fb1, fb2, fa2, -outward + Vector3{0, 0.3f, 0}, palette.railBeam);
-        const Vector3 ba2 = at(a, back, top), bb2 = at(b, back, top), ba0 = at(a, back, bottom), bb0 = at(b, back, bottom);
+        const Vector3 ba2 = at(a, back, top), bb2 = at(b, back, top), ba0 = at(a, back, bottom),
+                      bb0 = at(b, back, bottom);
         out.QuadFacing(fa2, fb2, bb2, ba2, Vector3::up, Shade(palette.railBeam, 1.05f));
         out.QuadFacing(ba0, bb0, bb2, ba2, outward, Shade(palette.railBeam, 0.8f));
     }
@@ -176,14 +188,15 @@ void Posts(const TrackLine& line, const std::vector<int>& valleySide, const Trac
         if ((i / every) % 4 == 0) { // a reflector facing each way
             const Vector3 r = base + Vector3{0, 0.9f + 0.5f, 0} - s.Right() * (float(side) * 0.08f);
             const Vector3 f = s.Forward() * 0.07f, u{0, 0.08f, 0};
-            out.TwoSidedQuad(r - f - u, r - f + u, r + f + u, r + f - u, palette.railReflector, palette.railReflector);
+            out.TwoSidedQuad(r - f - u, r - f + u, r + f + u, r + f - u, palette.railReflector,
+                             palette.railReflector);
         }
     }
 }
 
 void Hill(const TrackLine& line, const WallShape& shape, const std::vector<int>& stations,
-          const std::vector<int>& valleySide, const TerrainField& terrain, int land, int side, const LandPalette& palette,
-          FlatMeshBuilder& out) {
+          const std::vector<int>& valleySide, const TerrainField& terrain, int land, int side,
+          const LandPalette& palette, FlatMeshBuilder& out) {
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const int a = stations[k], b = stations[k + 1];
         if (valleySide[std::size_t(a)] == side) continue;
@@ -192,17 +205,21 @@ void Hill(const TrackLine& line, const WallShape& shape, const std::vector<int>&
                       pb = HillProfile(kind, line, shape, terrain, b, side);
         const Vector3 inward = line.samples[std::size_t(a)].Right() * float(-side);
         for (int m = 0; m + 1 < pa.count; ++m) {
-            const Vector3 a0 = ProfilePoint(line, pa, a, side, m), a1 = ProfilePoint(line, pa, a, side, m + 1);
-            const Vector3 b0 = ProfilePoint(line, pb, b, side, m), b1 = ProfilePoint(line, pb, b, side, m + 1);
+            const Vector3 a0 = ProfilePoint(line, pa, a, side, m),
+                          a1 = ProfilePoint(line, pa, a, side, m + 1);
+            const Vector3 b0 = ProfilePoint(line, pb, b, side, m),
+                          b1 = ProfilePoint(line, pb, b, side, m + 1);
             Color32 c;
             if (kind == Barriers::Kind::RockWall)
                 c = Mix(palette.rock, palette.rockDark, ScatterRandom::Hash01(17, a, m));
             else
                 c = m >= pa.count - 2 ? palette.bankTop : Shade(palette.bank, 1 - 0.05f * float(m));
-            out.QuadFacing(a0, b0, b1, a1, inward + Vector3{0, 0.5f, 0}, Shade(c, 0.95f + 0.1f * ScatterRandom::Hash01(19, a, m)));
+            out.QuadFacing(a0, b0, b1, a1, inward + Vector3{0, 0.5f, 0},
+                           Shade(c, 0.95f + 0.1f * ScatterRandom::Hash01(19, a, m)));
         }
         // The back, down under the ground behind.
-        const Vector3 ta = ProfilePoint(line, pa, a, side, pa.count - 1), tb = ProfilePoint(line, pb, b, side, pb.count - 1);
+        const Vector3 ta = ProfilePoint(line, pa, a, side, pa.count - 1),
+                      tb = ProfilePoint(line, pb, b, side, pb.count - 1);
         const float backOut = std::clamp(line.Reach(a, side) - pa.offset[pa.count - 1], 0.0f, 1.2f);
         const Vector3 out1 = line.samples[std::size_t(a)].Right() * (float(side) * backOut);
         // Down to the ground behind (a rock block, never a floating sheet, where another road's cut
@@ -214,7 +231,8 @@ void Hill(const TrackLine& line, const WallShape& shape, const std::vector<int>&
         };
         const float down = std::max(drop(ta), drop(tb));
         const Vector3 da = ta + out1 + Vector3{0, -down, 0}, db = tb + out1 + Vector3{0, -down, 0};
-        out.QuadFacing(ta, tb, db, da, -inward, kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bankTop);
+        out.QuadFacing(ta, tb, db, da, -inward,
+                       kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bankTop);
         // End caps where a wall or bank starts or stops.
         const bool startCap = k == 0 ? (a == 0 || valleySide[std::size_t(a) - 1] == side)
                                      : valleySide[std::size_t(stations[k - 1])] == side;
@@ -226,8 +244,9 @@ void Hill(const TrackLine& line, const WallShape& shape, const std::vector<int>&
             const Vector3 along = line.samples[std::size_t(here)].Forward() * (end == 0 ? -1.0f : 1.0f);
             const Vector3 foot = ProfilePoint(line, p, here, side, 0) + Vector3{0, -1.2f, 0};
             for (int m = 0; m + 1 < p.count; ++m)
-                out.TriangleFacing(foot, ProfilePoint(line, p, here, side, m), ProfilePoint(line, p, here, side, m + 1),
-                                   along, kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bank);
+                out.TriangleFacing(foot, ProfilePoint(line, p, here, side, m),
+                                   ProfilePoint(line, p, here, side, m + 1), along,
+                                   kind == Barriers::Kind::RockWall ? palette.rockDark : palette.bank);
         }
     }
 }
@@ -240,13 +259,14 @@ void EndBoard(const TrackLine& line, int i, const LandPalette& palette, FlatMesh
     constexpr int stripes = 8;
     const float half = RoadLayout::barrier + 0.4f;
     for (int k = 0; k < stripes; ++k) {
-        const float o0 = -half + 2 * half * float(k) / stripes, o1 = -half + 2 * half * float(k + 1) / stripes;
+        const float o0 = -half + 2 * half * float(k) / stripes,
+                    o1 = -half + 2 * half * float(k + 1) / stripes;
         const Vector3 a = line.SurfacePoint(i, o0), b = line.SurfacePoint(i, o1);
         const Color32 c = k % 2 ? palette.line : Color32{200, 40, 32};
-        out.QuadFacing(a + Vector3{0, 0.3f, 0}, a + Vector3{0, 1.1f, 0}, b + Vector3{0, 1.1f, 0}, b + Vector3{0, 0.3f, 0},
-                       toward, c);
-        out.QuadFacing(a + Vector3{0, 0.3f, 0}, a + Vector3{0, 1.1f, 0}, b + Vector3{0, 1.1f, 0}, b + Vector3{0, 0.3f, 0},
-                       -toward, palette.railPost);
+        out.QuadFacing(a + Vector3{0, 0.3f, 0}, a + Vector3{0, 1.1f, 0}, b + Vector3{0, 1.1f, 0},
+                       b + Vector3{0, 0.3f, 0}, toward, c);
+        out.QuadFacing(a + Vector3{0, 0.3f, 0}, a + Vector3{0, 1.1f, 0}, b + Vector3{0, 1.1f, 0},
+                       b + Vector3{0, 0.3f, 0}, -toward, palette.railPost);
     }
     for (float o : {-half, 0.0f, half})
         out.Box(line.SurfacePoint(i, o) - toward * 0.1f + Vector3{0, -0.5f, 0}, s.heading, 0.16f, 1.7f, 0.16f,
@@ -267,7 +287,8 @@ void Build(const TrackLine& line, const std::vector<int>& valleySide, const Terr
     const std::vector<int> stations = RoadMesh::Stations(line, chunk.first, chunk.last);
     const SampleGrid grid(line, 2, 8);
     for (int side : {-1, 1}) {
-        // The rail in runs along the valley side, each carried on to the next station where a wall takes over.
+        // The rail in runs along the valley side, each carried on to the next station where a wall takes
+        // over.
         for (std::size_t k = 0; k < stations.size();) {
             if (valleySide[std::size_t(stations[k])] != side) {
                 ++k;
@@ -276,7 +297,8 @@ void Build(const TrackLine& line, const std::vector<int>& valleySide, const Terr
             std::size_t e = k;
             while (e + 1 < stations.size() && valleySide[std::size_t(stations[e + 1])] == side)
                 ++e;
-            std::vector<int> run(stations.begin() + std::ptrdiff_t(k), stations.begin() + std::ptrdiff_t(e) + 1);
+            std::vector<int> run(stations.begin() + std::ptrdiff_t(k),
+                                 stations.begin() + std::ptrdiff_t(e) + 1);
             if (e + 1 < stations.size()) run.push_back(stations[e + 1]);
             Rail(line, run, side, palette, out);
             k = e + 1;
@@ -300,8 +322,10 @@ ColliderMesh Collider(const TrackLine& line) {
         for (std::size_t k = 0; k < stations.size(); ++k) {
             const int i = stations[k];
             const float inner = Limited(line, i, side, RoadLayout::barrier);
-            const float outer = std::max(inner + 0.3f, Limited(line, i, side, RoadLayout::barrier + RoadLayout::barrierThickness));
-            const Vector3 a = line.SurfacePoint(i, float(side) * inner), b = line.SurfacePoint(i, float(side) * outer);
+            const float outer = std::max(
+                inner + 0.3f, Limited(line, i, side, RoadLayout::barrier + RoadLayout::barrierThickness));
+            const Vector3 a = line.SurfacePoint(i, float(side) * inner),
+                          b = line.SurfacePoint(i, float(side) * outer);
             const Vector3 up{0, RoadLayout::barrierHeight, 0}, down{0, -colliderDepth, 0};
             // Inner bottom, inner top, outer top, outer bottom.
             const std::uint32_t v = mesh.Add(a + down);
@@ -314,7 +338,7 @@ ColliderMesh Collider(const TrackLine& line) {
             if (k + 1 == stations.size()) mesh.QuadFacing(v, v + 1, v + 2, v + 3, forward);
             if (k > 0) {
                 const std::uint32_t p = previous;
-                mesh.QuadFacing(p, v, v + 1, p + 1, -right);    // the face toward the road
+                mesh.QuadFacing(p, v, v + 1, p + 1, -right); // the face toward the road
                 mesh.QuadFacing(p + 1, v + 1, v + 2, p + 2, Vector3::up);
                 mesh.QuadFacing(p + 2, v + 2, v + 3, p + 3, right);
                 mesh.QuadFacing(p + 3, v + 3, v, p, Vector3::down);

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "game/track/FlatMeshBuilder.h"
-#include "game/track/TrackLine.h"
 #include "game/track/TrackChunks.h"
+#include "game/track/TrackLine.h"
 
 #include <vector>
 

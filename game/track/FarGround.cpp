@@ -1,9 +1,9 @@
 #include "game/track/FarGround.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/TrackLine.h"
-#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
+#include "game/track/TerrainField.h"
+#include "game/track/TrackLine.h"
 
 #include <cmath>
 
@@ -46,7 +46,8 @@ std::vector<FlatMeshBuilder> Build(const TerrainField& field, const SampleGrid& 
                 const float jitter = ScatterRandom::Hash01(31, i, j * 2 + t);
                 Color32 color = Mix(palette.groundLow, palette.groundHigh, jitter);
                 if (land == 1)
-                    color = Mix(palette.groundLow, palette.groundDry, std::fmod(std::fabs(p.y) * 0.07f, 1.0f));
+                    color =
+                        Mix(palette.groundLow, palette.groundDry, std::fmod(std::fabs(p.y) * 0.07f, 1.0f));
                 if (n.y < 0.7f) color = Mix(palette.rock, palette.rockDark, jitter);
                 out.Triangle(p, q, r, Shade(color, 0.92f + 0.1f * jitter));
             }

@@ -22,7 +22,8 @@ void FlatMeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vector3
     indices.insert(indices.end(), {base, base + 1, base + 2});
 }
 
-void FlatMeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Color32 color) {
+void FlatMeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                           Color32 color) {
     Vector3 n1 = Vector3::Cross(b - a, c - a), n2 = Vector3::Cross(c - a, d - a);
     const float l1 = n1.magnitude(), l2 = n2.magnitude();
     if (l1 < 1e-9f || l2 < 1e-9f || Vector3::Dot(n1 / l1, n2 / l2) < 0.9995f) {
@@ -49,8 +50,8 @@ void FlatMeshBuilder::QuadFacing(const Vector3& a, const Vector3& b, const Vecto
         Quad(a, d, c, b, color);
 }
 
-void FlatMeshBuilder::TriangleFacing(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
-                                     Color32 color) {
+void FlatMeshBuilder::TriangleFacing(const Vector3& a, const Vector3& b, const Vector3& c,
+                                     const Vector3& outward, Color32 color) {
     if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) >= 0)
         Triangle(a, b, c, color);
     else
@@ -63,7 +64,8 @@ void FlatMeshBuilder::TwoSidedQuad(const Vector3& a, const Vector3& b, const Vec
     Quad(a, d, c, b, back);
 }
 
-void FlatMeshBuilder::ShadedQuad(const Vector3 (&corners)[4], const Color32 (&shades)[4], const Vector3& normal) {
+void FlatMeshBuilder::ShadedQuad(const Vector3 (&corners)[4], const Color32 (&shades)[4],
+                                 const Vector3& normal) {
     const auto base = std::uint32_t(positions.size());
     for (int i = 0; i < 4; ++i) {
         positions.push_back(corners[i]);
@@ -73,7 +75,8 @@ void FlatMeshBuilder::ShadedQuad(const Vector3 (&corners)[4], const Color32 (&sh
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void FlatMeshBuilder::Box(const Vector3& base, float yaw, float width, float height, float depth, Color32 color) {
+void FlatMeshBuilder::Box(const Vector3& base, float yaw, float width, float height, float depth,
+                          Color32 color) {
     const Vector3 r{std::cos(yaw) * width / 2, 0, -std::sin(yaw) * width / 2};
     const Vector3 f{std::sin(yaw) * depth / 2, 0, std::cos(yaw) * depth / 2};
     const Vector3 up{0, height, 0};
@@ -87,8 +90,8 @@ void FlatMeshBuilder::Box(const Vector3& base, float yaw, float width, float hei
     Quad(p[0] + up, p[3] + up, p[2] + up, p[1] + up, Shade(color, 1.06f));
 }
 
-void FlatMeshBuilder::Cone(const Vector3& base, float yaw, int sides, float radius, float topRadius, float height,
-                           Color32 color, float shadeSpread) {
+void FlatMeshBuilder::Cone(const Vector3& base, float yaw, int sides, float radius, float topRadius,
+                           float height, Color32 color, float shadeSpread) {
     const Vector3 top = base + Vector3{0, height, 0};
     for (int i = 0; i < sides; ++i) {
         const float a0 = yaw + 2 * platform::Mathf::PI * float(i) / float(sides);

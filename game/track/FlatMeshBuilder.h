@@ -24,7 +24,9 @@ struct ColliderMesh {
         vertices.push_back(v);
         return std::uint32_t(vertices.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        indices.insert(indices.end(), {a, b, c});
+    }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
@@ -32,7 +34,8 @@ struct ColliderMesh {
     /// A quad wound so that its front faces `outward`.
     void QuadFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
                     const platform::Vector3& outward) {
-        const platform::Vector3 n = platform::Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        const platform::Vector3 n =
+            platform::Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
         if (platform::Vector3::Dot(n, outward) >= 0)
             Quad(a, b, c, d);
         else
@@ -67,8 +70,8 @@ public:
     void Box(const platform::Vector3& base, float yaw, float width, float height, float depth,
              platform::Color32 color);
     /// A `sides`-sided cone (or frustum when topRadius > 0) standing on `base`, turned by `yaw`.
-    void Cone(const platform::Vector3& base, float yaw, int sides, float radius, float topRadius, float height,
-              platform::Color32 color, float shadeSpread = 0.08f);
+    void Cone(const platform::Vector3& base, float yaw, int sides, float radius, float topRadius,
+              float height, platform::Color32 color, float shadeSpread = 0.08f);
 
     int triangleCount() const { return int(indices.size() / 3); }
     bool empty() const { return indices.empty(); }

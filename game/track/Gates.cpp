@@ -22,11 +22,14 @@ std::shared_ptr<platform::Mesh> Arch(bool finish) {
     constexpr int across = 16, rows = 3;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < across; ++c) {
-            const float x0 = -half + 2 * half * float(c) / across, x1 = -half + 2 * half * float(c + 1) / across;
+            const float x0 = -half + 2 * half * float(c) / across,
+                        x1 = -half + 2 * half * float(c + 1) / across;
             const float v0 = y0 + (y1 - y0) * float(r) / rows, v1 = y0 + (y1 - y0) * float(r + 1) / rows;
             Color32 color = accent;
-            if (finish) color = (r + c) % 2 ? dark : white;
-            else if (r == 1) color = white;
+            if (finish)
+                color = (r + c) % 2 ? dark : white;
+            else if (r == 1)
+                color = white;
             for (float face : {-0.03f, 0.03f}) {
                 const Vector3 a{x0, v0, face}, bb{x0, v1, face}, cc{x1, v1, face}, d{x1, v0, face};
                 b.QuadFacing(a, bb, cc, d, {0, 0, face}, color);

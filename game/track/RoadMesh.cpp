@@ -1,8 +1,8 @@
 #include "game/track/RoadMesh.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
+#include "game/track/TerrainField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,36 +40,40 @@ float SkirtDrop(const TrackLine& line, const TerrainField& terrain, int i, int s
     return std::clamp(edge.y - lowest + 0.6f, 1.5f, 30.0f);
 }
 
-void Build(const TrackLine& line, const TerrainField& terrain, const TrackChunk& chunk, const LandPalette& palette,
-           FlatMeshBuilder& out) {
+void Build(const TrackLine& line, const TerrainField& terrain, const TrackChunk& chunk,
+           const LandPalette& palette, FlatMeshBuilder& out) {
     constexpr float lineWidth = 0.16f, dash = 0.09f, dashLength = 2;
     const float w = Road::halfWidth, e = RoadLayout::edge;
     struct Band {
         float from, to;
         int kind; // 0 asphalt, 1 edge line, 2 centre line, 3 shoulder
     };
-    const Band bands[] = {{-e, -w, 3},       {-w, -w + lineWidth, 1}, {-w + lineWidth, -dash, 0}, {-dash, dash, 2},
-                          {dash, w - lineWidth, 0}, {w - lineWidth, w, 1}, {w, e, 3}};
+    const Band bands[] = {{-e, -w, 3},      {-w, -w + lineWidth, 1},  {-w + lineWidth, -dash, 0},
+                          {-dash, dash, 2}, {dash, w - lineWidth, 0}, {w - lineWidth, w, 1},
+                          {w, e, 3}};
     const std::vector<int> stations = Stations(line, chunk.first, chunk.last);
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const int a = stations[k], b = stations[k + 1];
         const float along = line.samples[std::size_t(a)].distance;
-        const float tone = 1 + 0.035f * (ScatterRandom::Hash01(7, std::int64_t(std::floor(along / 3))) * 2 - 1);
+        const float tone =
+            1 + 0.035f * (ScatterRandom::Hash01(7, std::int64_t(std::floor(along / 3))) * 2 - 1);
         const bool dashOn = std::fmod(along + 1000 * dashLength, 2 * dashLength) < dashLength;
         for (const Band& band : bands) {
             Color32 c = Shade(palette.asphalt, tone);
             if (band.kind == 1 || (band.kind == 2 && dashOn)) c = palette.line;
             if (band.kind == 3) c = Shade(palette.shoulder, tone);
-            out.Quad(line.SurfacePoint(a, band.from), line.SurfacePoint(b, band.from), line.SurfacePoint(b, band.to),
-                     line.SurfacePoint(a, band.to), c);
+            out.Quad(line.SurfacePoint(a, band.from), line.SurfacePoint(b, band.from),
+                     line.SurfacePoint(b, band.to), line.SurfacePoint(a, band.to), c);
         }
         // Skirts: from each shoulder's edge down and out under the ground.
         const RoadSample &sa = line.samples[std::size_t(a)], &sb = line.samples[std::size_t(b)];
         const auto down = [&](int i, int side) { return Vector3{0, -SkirtDrop(line, terrain, i, side), 0}; };
         const Vector3 ra = line.SurfacePoint(a, e), rb = line.SurfacePoint(b, e);
         const Vector3 la = line.SurfacePoint(a, -e), lb = line.SurfacePoint(b, -e);
-        out.Quad(ra, rb, rb + sb.Right() * skirtOut + down(b, 1), ra + sa.Right() * skirtOut + down(a, 1), palette.skirt);
-        out.Quad(la, la - sa.Right() * skirtOut + down(a, -1), lb - sb.Right() * skirtOut + down(b, -1), lb, palette.skirt);
+        out.Quad(ra, rb, rb + sb.Right() * skirtOut + down(b, 1), ra + sa.Right() * skirtOut + down(a, 1),
+                 palette.skirt);
+        out.Quad(la, la - sa.Right() * skirtOut + down(a, -1), lb - sb.Right() * skirtOut + down(b, -1), lb,
+                 palette.skirt);
     }
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/track/FlatMeshBuilder.h"
-#include "game/track/TrackLine.h"
 #include "game/track/TrackChunks.h"
+#include "game/track/TrackLine.h"
 
 #include <vector>
 
@@ -21,8 +21,8 @@ std::vector<int> Stations(const TrackLine& line, int first, int last);
 /// 1.5 units.
 float SkirtDrop(const TrackLine& line, const TerrainField& terrain, int i, int side);
 /// The drawn road of one chunk.
-void Build(const TrackLine& line, const TerrainField& terrain, const TrackChunk& chunk, const LandPalette& palette,
-           FlatMeshBuilder& out);
+void Build(const TrackLine& line, const TerrainField& terrain, const TrackChunk& chunk,
+           const LandPalette& palette, FlatMeshBuilder& out);
 /// The road surface for the physics, shoulder edge to shoulder edge, along the whole line.
 ColliderMesh Collider(const TrackLine& line);
 } // namespace RoadMesh

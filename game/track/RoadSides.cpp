@@ -43,7 +43,8 @@ std::vector<int> ValleySide(const TrackLine& line, const TerrainField& terrain) 
         for (int i = 1; i <= n; ++i) {
             if (i < n && side[std::size_t(i)] == side[std::size_t(start)]) continue;
             if (i - start < shortest && !(start == 0 && i == n)) {
-                const int fillWith = start > 0 ? side[std::size_t(start) - 1] : (i < n ? side[std::size_t(i)] : 1);
+                const int fillWith =
+                    start > 0 ? side[std::size_t(start) - 1] : (i < n ? side[std::size_t(i)] : 1);
                 for (int k = start; k < i; ++k)
                     side[std::size_t(k)] = fillWith;
             }
@@ -54,11 +55,13 @@ std::vector<int> ValleySide(const TrackLine& line, const TerrainField& terrain) 
     // carries on to where the bend has ended.
     constexpr float bend = 1.0f / 15;
     for (int i = 1; i < n; ++i) {
-        if (side[std::size_t(i)] == side[std::size_t(i) - 1] || std::fabs(line.samples[std::size_t(i)].curvature) < bend)
+        if (side[std::size_t(i)] == side[std::size_t(i) - 1] ||
+            std::fabs(line.samples[std::size_t(i)].curvature) < bend)
             continue;
         const int keep = side[std::size_t(i) - 1];
         int k = i;
-        while (k < n && (std::fabs(line.samples[std::size_t(k)].curvature) >= bend || side[std::size_t(k)] == keep))
+        while (k < n &&
+               (std::fabs(line.samples[std::size_t(k)].curvature) >= bend || side[std::size_t(k)] == keep))
             side[std::size_t(k++)] = keep;
         i = k;
     }

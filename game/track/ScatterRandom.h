@@ -22,7 +22,8 @@ struct ScatterRandom {
 
     /// A stable value in [0, 1) for a seed and two integers, without any state.
     static float Hash01(std::uint64_t seed, std::int64_t a, std::int64_t b = 0) {
-        ScatterRandom r(seed ^ (std::uint64_t(a) * 0x9e3779b97f4a7c15ull) ^ (std::uint64_t(b) * 0xc2b2ae3d27d4eb4full));
+        ScatterRandom r(seed ^ (std::uint64_t(a) * 0x9e3779b97f4a7c15ull) ^
+                        (std::uint64_t(b) * 0xc2b2ae3d27d4eb4full));
         return r.Float01();
     }
 };

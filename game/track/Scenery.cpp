@@ -1,8 +1,8 @@
 #include "game/track/Scenery.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
+#include "game/track/TerrainField.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -31,8 +31,8 @@ namespace {
 
 /// Distance from (x, z) to the nearest sample of the line, skipping those within `skipAlong` units of
 /// sample `own` along the road (its own stretch).
-float DistanceToOtherRoad(const TrackLine& line, const SampleGrid& grid, const Vector3& p, int own, float skipAlong,
-                          float radius) {
+float DistanceToOtherRoad(const TrackLine& line, const SampleGrid& grid, const Vector3& p, int own,
+                          float skipAlong, float radius) {
     float best = radius;
     const float ownDistance = line.samples[std::size_t(own)].distance;
     grid.ForEachNear(p.x, p.z, radius, [&](int k) {
@@ -47,8 +47,9 @@ float DistanceToOtherRoad(const TrackLine& line, const SampleGrid& grid, const V
 
 namespace Scenery {
 
-std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
-                               const std::vector<int>& hairpins, int land, std::uint64_t seed) {
+std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain,
+                               const std::vector<int>& valleySide, const std::vector<int>& hairpins, int land,
+                               std::uint64_t seed) {
     std::vector<SceneryItem> items;
     if (line.size() < 2) return items;
     ScatterRandom random(seed ^ 0x5ce7e41ull);
@@ -58,7 +59,9 @@ std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrai
         float chance; // of a try placing something
         float nearest, farthest;
     };
-    const Mix mix = land == 0 ? Mix{1.6f, 0.8f, 0, 34} : land == 1 ? Mix{2.6f, 0.7f, 0, 36} : Mix{3.2f, 0.55f, 0, 28};
+    const Mix mix = land == 0   ? Mix{1.6f, 0.8f, 0, 34}
+                    : land == 1 ? Mix{2.6f, 0.7f, 0, 36}
+                                : Mix{3.2f, 0.55f, 0, 28};
     const float length = line.samples.back().distance - line.samples.front().distance;
     const int tries = int(length / mix.every);
     for (int t = 0; t < tries; ++t)
@@ -66,7 +69,8 @@ std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrai
             const float roll = random.Float01(), spread = random.Float01(), jitter = random.Float01(),
                         pick = random.Float01(), size = random.Float01(), turn = random.Float01();
             if (roll > mix.chance) continue;
-            const int i = std::min(line.size() - 1, int((float(t) + jitter) * mix.every / Road::sampleSpacing));
+            const int i =
+                std::min(line.size() - 1, int((float(t) + jitter) * mix.every / Road::sampleSpacing));
             SceneryItem item;
             if (land == 0)
                 item.kind = pick < 0.6f ? SceneryItem::Kind::Pine : SceneryItem::Kind::Fir;
@@ -113,7 +117,8 @@ std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrai
             const float o = std::min(lampOffset, line.Reach(i, side));
             lamp.position = line.SurfacePoint(i, float(side) * o);
             lamp.yaw = line.samples[std::size_t(i)].heading;
-            if (DistanceToOtherRoad(line, grid, lamp.position, i, 20, lampOtherRoad + 1) < lampOtherRoad) continue;
+            if (DistanceToOtherRoad(line, grid, lamp.position, i, 20, lampOtherRoad + 1) < lampOtherRoad)
+                continue;
             items.push_back(lamp);
         }
     }
@@ -124,19 +129,24 @@ void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, Fl
     for (const SceneryItem& item : items) {
         const Vector3& p = item.position;
         const float s = item.scale;
-        const float tone = 0.9f + 0.2f * ScatterRandom::Hash01(23, std::int64_t(p.x * 8), std::int64_t(p.z * 8));
+        const float tone =
+            0.9f + 0.2f * ScatterRandom::Hash01(23, std::int64_t(p.x * 8), std::int64_t(p.z * 8));
         switch (item.kind) {
         case SceneryItem::Kind::Pine:
             out.Cone(p, item.yaw, 5, 0.2f * s, 0.14f * s, 1.1f * s, palette.trunk);
-            out.Cone(p + Vector3{0, 0.9f * s, 0}, item.yaw, 6, 1.3f * s, 0, 1.9f * s, Shade(palette.leavesDark, tone));
-            out.Cone(p + Vector3{0, 1.9f * s, 0}, item.yaw + 0.5f, 6, 1.0f * s, 0, 1.7f * s, Shade(palette.leaves, tone));
+            out.Cone(p + Vector3{0, 0.9f * s, 0}, item.yaw, 6, 1.3f * s, 0, 1.9f * s,
+                     Shade(palette.leavesDark, tone));
+            out.Cone(p + Vector3{0, 1.9f * s, 0}, item.yaw + 0.5f, 6, 1.0f * s, 0, 1.7f * s,
+                     Shade(palette.leaves, tone));
             out.Cone(p + Vector3{0, 2.9f * s, 0}, item.yaw + 1.0f, 6, 0.65f * s, 0, 1.4f * s,
                      Shade(palette.leavesLight, tone));
             break;
         case SceneryItem::Kind::Fir:
             out.Cone(p, item.yaw, 5, 0.22f * s, 0.16f * s, 0.8f * s, palette.trunk);
-            out.Cone(p + Vector3{0, 0.6f * s, 0}, item.yaw, 7, 1.7f * s, 0.5f * s, 1.6f * s, Shade(palette.leavesDark, tone));
-            out.Cone(p + Vector3{0, 2.2f * s, 0}, item.yaw + 0.4f, 7, 1.1f * s, 0, 2.6f * s, Shade(palette.leaves, tone));
+            out.Cone(p + Vector3{0, 0.6f * s, 0}, item.yaw, 7, 1.7f * s, 0.5f * s, 1.6f * s,
+                     Shade(palette.leavesDark, tone));
+            out.Cone(p + Vector3{0, 2.2f * s, 0}, item.yaw + 0.4f, 7, 1.1f * s, 0, 2.6f * s,
+                     Shade(palette.leaves, tone));
             break;
         case SceneryItem::Kind::RockStack: {
             float y = -0.3f * s, w = 2.2f * s, yaw = item.yaw;
@@ -150,11 +160,14 @@ void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, Fl
         }
         case SceneryItem::Kind::Bush:
             out.Cone(p, item.yaw, 5, 0.7f * s, 0.45f * s, 0.35f * s, Shade(palette.bush, tone * 0.92f));
-            out.Cone(p + Vector3{0, 0.35f * s, 0}, item.yaw + 0.6f, 5, 0.45f * s, 0, 0.35f * s, Shade(palette.bush, tone));
+            out.Cone(p + Vector3{0, 0.35f * s, 0}, item.yaw + 0.6f, 5, 0.45f * s, 0, 0.35f * s,
+                     Shade(palette.bush, tone));
             break;
         case SceneryItem::Kind::Lamp: {
-            const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0, std::sin(item.yaw) * float(item.side)};
-            out.Box(p + Vector3{0, -0.8f, 0}, item.yaw, 0.16f, Scenery::lampHeight + 0.8f, 0.16f, palette.lampPole);
+            const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0,
+                                 std::sin(item.yaw) * float(item.side)};
+            out.Box(p + Vector3{0, -0.8f, 0}, item.yaw, 0.16f, Scenery::lampHeight + 0.8f, 0.16f,
+                    palette.lampPole);
             // The arm over the road.
             const Vector3 top = p + Vector3{0, Scenery::lampHeight - 0.12f, 0};
             const Vector3 end = top + inward * Scenery::lampReach;
@@ -171,13 +184,16 @@ void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, Fl
 void BuildLampHeads(const std::vector<SceneryItem>& items, const LandPalette& palette, FlatMeshBuilder& out) {
     for (const SceneryItem& item : items) {
         if (item.kind != SceneryItem::Kind::Lamp) continue;
-        const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0, std::sin(item.yaw) * float(item.side)};
-        const Vector3 head = item.position + Vector3{0, Scenery::lampHeight - 0.32f, 0} + inward * Scenery::lampReach;
+        const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0,
+                             std::sin(item.yaw) * float(item.side)};
+        const Vector3 head =
+            item.position + Vector3{0, Scenery::lampHeight - 0.32f, 0} + inward * Scenery::lampReach;
         out.Box(head, item.yaw, 0.5f, 0.2f, 0.28f, palette.lampHead);
         // The glass underneath, facing down.
         const Vector3 r{std::cos(item.yaw) * 0.25f, 0, -std::sin(item.yaw) * 0.25f},
             f{std::sin(item.yaw) * 0.14f, 0, std::cos(item.yaw) * 0.14f};
-        out.QuadFacing(head - r - f, head + r - f, head + r + f, head - r + f, Vector3::down, palette.lampHead);
+        out.QuadFacing(head - r - f, head + r - f, head + r + f, head - r + f, Vector3::down,
+                       palette.lampHead);
     }
 }
 
@@ -189,7 +205,8 @@ void BuildLightPools(const std::vector<SceneryItem>& items, const TrackLine& lin
     for (const SceneryItem& item : items) {
         if (item.kind != SceneryItem::Kind::Lamp) continue;
         const RoadSample& s = line.samples[std::size_t(item.sample)];
-        const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0, std::sin(item.yaw) * float(item.side)};
+        const Vector3 inward{-std::cos(item.yaw) * float(item.side), 0,
+                             std::sin(item.yaw) * float(item.side)};
         const Vector3 centre = item.position + inward * Scenery::lampReach;
         (void)s;
         const auto glow = [&](const Vector3& p) {
@@ -197,15 +214,18 @@ void BuildLightPools(const std::vector<SceneryItem>& items, const TrackLine& lin
             const float t = std::max(0.0f, 1 - d * d);
             return Shade(palette.lampPool, t * t * 1.15f);
         };
-        const int from = std::max(0, item.sample - along), to = std::min(line.size() - 1, item.sample + along);
+        const int from = std::max(0, item.sample - along),
+                  to = std::min(line.size() - 1, item.sample + along);
         for (int i = from; i + 2 <= to; i += 2)
             for (int k = 0; k < across; ++k) {
                 const float o0 = -RoadLayout::edge + 2 * RoadLayout::edge * float(k) / across;
                 const float o1 = -RoadLayout::edge + 2 * RoadLayout::edge * float(k + 1) / across;
                 const Vector3 lift{0, 0.03f, 0};
-                const Vector3 corners[4] = {line.SurfacePoint(i, o0) + lift, line.SurfacePoint(i + 2, o0) + lift,
-                                            line.SurfacePoint(i + 2, o1) + lift, line.SurfacePoint(i, o1) + lift};
-                const Color32 colors[4] = {glow(corners[0]), glow(corners[1]), glow(corners[2]), glow(corners[3])};
+                const Vector3 corners[4] = {
+                    line.SurfacePoint(i, o0) + lift, line.SurfacePoint(i + 2, o0) + lift,
+                    line.SurfacePoint(i + 2, o1) + lift, line.SurfacePoint(i, o1) + lift};
+                const Color32 colors[4] = {glow(corners[0]), glow(corners[1]), glow(corners[2]),
+                                           glow(corners[3])};
                 if (colors[0].r + colors[1].r + colors[2].r + colors[3].r == 0) continue;
                 out.ShadedQuad(corners, colors, Vector3::up);
             }

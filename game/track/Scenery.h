@@ -19,8 +19,8 @@ struct SceneryItem {
     platform::Vector3 position; ///< foot, on the ground (lamps: on the road's edge height)
     float yaw = 0;              ///< radians
     float scale = 1;
-    int sample = 0;   ///< nearest sample of the road line (the chunk it is drawn with)
-    int side = 1;     ///< lamps: the side of the road they stand on (+1 right)
+    int sample = 0; ///< nearest sample of the road line (the chunk it is drawn with)
+    int side = 1;   ///< lamps: the side of the road they stand on (+1 right)
     /// Radius it needs clear of any road's centre line, units.
     float Footprint() const;
 };
@@ -34,8 +34,9 @@ inline constexpr float lampOtherRoad = 7;
 inline constexpr float lampHeight = 4.2f;
 inline constexpr float lampReach = 1.7f; ///< the arm reaches over the road this far from the pole
 
-std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain, const std::vector<int>& valleySide,
-                               const std::vector<int>& hairpins, int land, std::uint64_t seed);
+std::vector<SceneryItem> Place(const TrackLine& line, const TerrainField& terrain,
+                               const std::vector<int>& valleySide, const std::vector<int>& hairpins, int land,
+                               std::uint64_t seed);
 /// The opaque parts of some items (trunks, crowns, rocks, poles).
 void Build(const std::vector<SceneryItem>& items, const LandPalette& palette, FlatMeshBuilder& out);
 /// The lamps' glowing heads (drawn unlit).

@@ -53,14 +53,19 @@ std::vector<SignPlacement> Place(const std::vector<RoadSample>& travel, float of
 void Build(const std::vector<SignPlacement>& signs, FlatMeshBuilder& out) {
     for (const SignPlacement& s : signs) {
         const bool arrow = s.kind == SignPlacement::Kind::Arrow;
-        const float halfWidth = arrow ? 1.1f : 0.42f, bottom = arrow ? 0.85f : 0.8f, top = arrow ? 1.75f : 1.5f;
+        const float halfWidth = arrow ? 1.1f : 0.42f, bottom = arrow ? 0.85f : 0.8f,
+                    top = arrow ? 1.75f : 1.5f;
         const Vector3 n = s.facing;
         const Vector3 right = Vector3::Cross(Vector3::up, -n).normalized(); // the driver's right
         const float yaw = std::atan2(n.x, n.z);
         for (float o : arrow ? std::vector<float>{-0.8f, 0.8f} : std::vector<float>{0.0f})
-            out.Box(s.position + right * o - n * 0.06f + Vector3{0, -0.4f, 0}, yaw, 0.08f, top + 0.4f, 0.08f, post);
-        const auto at = [&](float u, float v, float lift) { return s.position + right * u + Vector3{0, v, 0} + n * lift; };
-        out.Quad(at(-halfWidth, bottom, 0), at(-halfWidth, top, 0), at(halfWidth, top, 0), at(halfWidth, bottom, 0), boardRed);
+            out.Box(s.position + right * o - n * 0.06f + Vector3{0, -0.4f, 0}, yaw, 0.08f, top + 0.4f, 0.08f,
+                    post);
+        const auto at = [&](float u, float v, float lift) {
+            return s.position + right * u + Vector3{0, v, 0} + n * lift;
+        };
+        out.Quad(at(-halfWidth, bottom, 0), at(-halfWidth, top, 0), at(halfWidth, top, 0),
+                 at(halfWidth, bottom, 0), boardRed);
         out.Quad(at(halfWidth, bottom, -0.02f), at(halfWidth, top, -0.02f), at(-halfWidth, top, -0.02f),
                  at(-halfWidth, bottom, -0.02f), boardBack);
         // White chevrons ">" pointing the way the road turns.

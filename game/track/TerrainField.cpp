@@ -16,16 +16,18 @@ namespace {
 /// Smooth value noise in -1..1 on a lattice of `scale` units.
 float ValueNoise(std::uint64_t seed, float x, float z, float scale) {
     const float u = x / scale, v = z / scale, fu = std::floor(u), fv = std::floor(v);
-    const auto at = [&](float a, float b) { return ScatterRandom::Hash01(seed, std::int64_t(a), std::int64_t(b)) * 2 - 1; };
+    const auto at = [&](float a, float b) {
+        return ScatterRandom::Hash01(seed, std::int64_t(a), std::int64_t(b)) * 2 - 1;
+    };
     const float tu = u - fu, tv = v - fv, su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
     const float n0 = at(fu, fv) + (at(fu + 1, fv) - at(fu, fv)) * su;
     const float n1 = at(fu, fv + 1) + (at(fu + 1, fv + 1) - at(fu, fv + 1)) * su;
     return n0 + (n1 - n0) * sv;
 }
 
-constexpr float kernelSigma = 14; ///< width of the road-height average, units
+constexpr float kernelSigma = 14;  ///< width of the road-height average, units
 constexpr float kernelRadius = 60; ///< nearest samples are looked for this far
-constexpr float coneRadius = 34; ///< cones of samples farther than this never decide the ground
+constexpr float coneRadius = 34;   ///< cones of samples farther than this never decide the ground
 } // namespace
 
 TerrainParams TerrainParams::ForLand(int land) {
@@ -50,7 +52,8 @@ float TerrainField::Noise(float x, float z) const {
         const float u = x / scale, v = z / scale;
         const float fu = std::floor(u), fv = std::floor(v);
         const auto at = [&](float a, float b) {
-            return ScatterRandom::Hash01(seed + std::uint64_t(octave), std::int64_t(a), std::int64_t(b)) * 2 - 1;
+            return ScatterRandom::Hash01(seed + std::uint64_t(octave), std::int64_t(a), std::int64_t(b)) * 2 -
+                   1;
         };
         const float tu = u - fu, tv = v - fv;
         const float su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
@@ -242,7 +245,8 @@ TerrainField TerrainField::Build(const TrackLine& line, int land, std::uint64_t 
             if (s < 0 || vertexSample[a + 1] < 0 || vertexSample[a + std::size_t(vc)] < 0 ||
                 vertexSample[a + std::size_t(vc) + 1] < 0)
                 continue;
-            const float cx = field.x0 + (float(i) + 0.5f) * p.cell, cz = field.z0 + (float(j) + 0.5f) * p.cell;
+            const float cx = field.x0 + (float(i) + 0.5f) * p.cell,
+                        cz = field.z0 + (float(j) + 0.5f) * p.cell;
             if (coarseGrid.NearestDistance(cx, cz, p.reach + 4) > p.reach) continue;
             field.cellSample[std::size_t(j * field.cols + i)] = s;
         }

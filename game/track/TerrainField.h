@@ -11,13 +11,13 @@
 #include <vector>
 
 struct TerrainParams {
-    float cell = 2.5f;      ///< grid spacing, units
-    float reach = 46;       ///< ground is built this far from the road
-    float tilt = 0.5f;      ///< rise across the road toward the hill side, per unit
-    float cutSlope = 1.2f;  ///< steepest rise of a cut bank above a road, per unit
-    float fillSlope = 1.0f; ///< steepest fall of an embankment below a road, per unit
-    float noise = 1.5f;     ///< height of the bumps, units
-    float noiseScale = 11;  ///< size of the bumps, units
+    float cell = 2.5f;       ///< grid spacing, units
+    float reach = 46;        ///< ground is built this far from the road
+    float tilt = 0.5f;       ///< rise across the road toward the hill side, per unit
+    float cutSlope = 1.2f;   ///< steepest rise of a cut bank above a road, per unit
+    float fillSlope = 1.0f;  ///< steepest fall of an embankment below a road, per unit
+    float noise = 1.5f;      ///< height of the bumps, units
+    float noiseScale = 11;   ///< size of the bumps, units
     float clearance = 0.15f; ///< the ground stays at least this far under every road surface point
 
     static TerrainParams ForLand(int land);
@@ -38,14 +38,16 @@ public:
     float FarHeight(float x, float z) const;
     /// The box the ground's grid covers (x0, z0, x1, z1).
     void GridBox(float& minX, float& minZ, float& maxX, float& maxZ) const {
-        minX = x0, minZ = z0, maxX = x0 + float(cols) * params.cell, maxZ = z0 + float(rowCount) * params.cell;
+        minX = x0, minZ = z0, maxX = x0 + float(cols) * params.cell,
+        maxZ = z0 + float(rowCount) * params.cell;
     }
 
     int columns() const { return cols; }
     int rows() const { return rowCount; }
     float cellSize() const { return params.cell; }
     platform::Vector3 Vertex(int i, int j) const {
-        return {x0 + float(i) * params.cell, heights[std::size_t(j * (cols + 1) + i)], z0 + float(j) * params.cell};
+        return {x0 + float(i) * params.cell, heights[std::size_t(j * (cols + 1) + i)],
+                z0 + float(j) * params.cell};
     }
     /// The road sample nearest to cell (i, j)'s corner, or -1 where the cell holds no ground.
     int CellSample(int i, int j) const { return cellSample[std::size_t(j * cols + i)]; }

@@ -1,8 +1,8 @@
 #include "game/track/TerrainMesh.h"
 
 #include "game/track/LandPalette.h"
-#include "game/track/TerrainField.h"
 #include "game/track/ScatterRandom.h"
+#include "game/track/TerrainField.h"
 
 #include <cmath>
 
@@ -33,15 +33,17 @@ Color32 GroundColor(const Vector3& a, const Vector3& b, const Vector3& c, int la
 
 namespace TerrainMesh {
 
-void Build(const TerrainField& field, const std::vector<TrackChunk>& chunks, int land, const LandPalette& palette,
-           std::vector<FlatMeshBuilder>& perChunk) {
+void Build(const TerrainField& field, const std::vector<TrackChunk>& chunks, int land,
+           const LandPalette& palette, std::vector<FlatMeshBuilder>& perChunk) {
     for (int j = 0; j < field.rows(); ++j)
         for (int i = 0; i < field.columns(); ++i) {
             if (!field.CellUsed(i, j)) continue;
-            FlatMeshBuilder& out = perChunk[std::size_t(TrackChunks::ChunkOf(chunks, field.CellSample(i, j)))];
-            const Vector3 v00 = field.Vertex(i, j), v01 = field.Vertex(i, j + 1), v11 = field.Vertex(i + 1, j + 1),
-                          v10 = field.Vertex(i + 1, j);
-            const float j0 = ScatterRandom::Hash01(3, i, j) * 0.5f, j1 = ScatterRandom::Hash01(5, i, j) * 0.5f;
+            FlatMeshBuilder& out =
+                perChunk[std::size_t(TrackChunks::ChunkOf(chunks, field.CellSample(i, j)))];
+            const Vector3 v00 = field.Vertex(i, j), v01 = field.Vertex(i, j + 1),
+                          v11 = field.Vertex(i + 1, j + 1), v10 = field.Vertex(i + 1, j);
+            const float j0 = ScatterRandom::Hash01(3, i, j) * 0.5f,
+                        j1 = ScatterRandom::Hash01(5, i, j) * 0.5f;
             out.Triangle(v00, v01, v11, GroundColor(v00, v01, v11, land, palette, j0));
             out.Triangle(v00, v11, v10, GroundColor(v00, v11, v10, land, palette, j1));
         }
@@ -59,7 +61,8 @@ ColliderMesh Collider(const TerrainField& field) {
     for (int j = 0; j < field.rows(); ++j)
         for (int i = 0; i < field.columns(); ++i) {
             if (!field.CellUsed(i, j)) continue;
-            const std::uint32_t a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1), d = corner(i + 1, j);
+            const std::uint32_t a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1),
+                                d = corner(i + 1, j);
             mesh.Triangle(a, b, c);
             mesh.Triangle(a, c, d);
         }

@@ -13,7 +13,7 @@ struct LandPalette;
 
 namespace TerrainMesh {
 /// Adds every ground cell to the builder of its chunk (`perChunk` has one builder per chunk).
-void Build(const TerrainField& field, const std::vector<TrackChunk>& chunks, int land, const LandPalette& palette,
-           std::vector<FlatMeshBuilder>& perChunk);
+void Build(const TerrainField& field, const std::vector<TrackChunk>& chunks, int land,
+           const LandPalette& palette, std::vector<FlatMeshBuilder>& perChunk);
 ColliderMesh Collider(const TerrainField& field);
 } // namespace TerrainMesh

@@ -9,13 +9,13 @@
 
 /// Lateral layout, in units from the centre line (positive to the right).
 namespace RoadLayout {
-inline constexpr float shoulder = 0.75f;                    ///< gravel strip beside each edge line
-inline constexpr float edge = Road::halfWidth + shoulder;   ///< outer edge of the shoulders
-inline constexpr float barrier = edge + 0.05f;              ///< inner face of every solid barrier
-inline constexpr float barrierThickness = 1.0f;             ///< solid depth of rails and walls
-inline constexpr float barrierHeight = 1.25f;               ///< solid height above the road surface
-inline constexpr float apron = 12;                          ///< road continued past each end
-inline constexpr float lift = 0.02f;                        ///< paint above the asphalt
+inline constexpr float shoulder = 0.75f;                  ///< gravel strip beside each edge line
+inline constexpr float edge = Road::halfWidth + shoulder; ///< outer edge of the shoulders
+inline constexpr float barrier = edge + 0.05f;            ///< inner face of every solid barrier
+inline constexpr float barrierThickness = 1.0f;           ///< solid depth of rails and walls
+inline constexpr float barrierHeight = 1.25f;             ///< solid height above the road surface
+inline constexpr float apron = 12;                        ///< road continued past each end
+inline constexpr float lift = 0.02f;                      ///< paint above the asphalt
 } // namespace RoadLayout
 
 struct TrackLine {
@@ -46,7 +46,8 @@ public:
     SampleGrid(const TrackLine& line, int stride, float cell);
 
     template <class F> void ForEachNear(float x, float z, float radius, F&& f) const {
-        const int i0 = Column(x - radius), i1 = Column(x + radius), j0 = Row(z - radius), j1 = Row(z + radius);
+        const int i0 = Column(x - radius), i1 = Column(x + radius), j0 = Row(z - radius),
+                  j1 = Row(z + radius);
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
                 const int c = j * columns + i;

@@ -80,8 +80,8 @@ TrackLayout BuildTrackLayout(const TrackSection& section) {
     layout.terrain = TerrainField::Build(layout.line, section.land, section.seed);
     layout.valleySide = RoadSides::ValleySide(layout.line, layout.terrain);
     layout.chunks = TrackChunks::Split(layout.line);
-    layout.scenery = Scenery::Place(layout.line, layout.terrain, layout.valleySide, section.hairpins, section.land,
-                                    section.seed);
+    layout.scenery = Scenery::Place(layout.line, layout.terrain, layout.valleySide, section.hairpins,
+                                    section.land, section.seed);
     layout.signs[0] = Signs::Place(section.samples, signOffset[0]);
     layout.signs[1] = Signs::Place(section.Reversed(), signOffset[1]);
     return layout;
@@ -96,7 +96,8 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
     const Materials materials;
     const std::size_t chunkCount = layout.chunks.size();
 
-    std::vector<FlatMeshBuilder> ground(chunkCount), scenery(chunkCount), heads(chunkCount), pools(chunkCount);
+    std::vector<FlatMeshBuilder> ground(chunkCount), scenery(chunkCount), heads(chunkCount),
+        pools(chunkCount);
     TerrainMesh::Build(layout.terrain, layout.chunks, layout.land, palette, ground);
     std::vector<std::vector<SceneryItem>> itemsOf(chunkCount);
     for (const SceneryItem& item : layout.scenery)
@@ -106,7 +107,8 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
         signsOf[std::size_t(direction)].resize(chunkCount);
         for (const SignPlacement& sign : layout.signs[std::size_t(direction)]) {
             const int i = LineIndex(layout, direction, sign.sample);
-            signsOf[std::size_t(direction)][std::size_t(TrackChunks::ChunkOf(layout.chunks, i))].push_back(sign);
+            signsOf[std::size_t(direction)][std::size_t(TrackChunks::ChunkOf(layout.chunks, i))].push_back(
+                sign);
         }
     }
 
@@ -117,7 +119,8 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
         world.chunkObjects.push_back(&holder);
         FlatMeshBuilder road, barriers;
         RoadMesh::Build(layout.line, layout.terrain, chunk, palette, road);
-        Barriers::Build(layout.line, layout.valleySide, layout.terrain, layout.land, palette, chunk, barriers);
+        Barriers::Build(layout.line, layout.valleySide, layout.terrain, layout.land, palette, chunk,
+                        barriers);
         Scenery::Build(itemsOf[c], palette, scenery[c]);
         Scenery::BuildLampHeads(itemsOf[c], palette, heads[c]);
         Scenery::BuildLightPools(itemsOf[c], layout.line, palette, pools[c]);
@@ -150,7 +153,8 @@ TrackWorld BuildTrackWorld(const TrackSection& section, Transform& root, Transfo
 
     // Gates: downhill starts at the first sample and finishes at the last; uphill the other way round.
     const auto startMesh = Gates::Arch(false), finishMesh = Gates::Arch(true);
-    world.drawnTriangles += 2 * int(startMesh->GetTriangles(0).size() / 3 + finishMesh->GetTriangles(0).size() / 3);
+    world.drawnTriangles +=
+        2 * int(startMesh->GetTriangles(0).size() / 3 + finishMesh->GetTriangles(0).size() / 3);
     const auto gate = [&](const char* name, Transform& parent, int lineIndex, bool reversed,
                           const std::shared_ptr<platform::Mesh>& mesh) {
         const RoadSample& s = layout.line.samples[std::size_t(lineIndex)];

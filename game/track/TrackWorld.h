@@ -6,11 +6,11 @@
 // The layout (everything but the scene objects) is a pure function of the section, for tests and tools.
 #pragma once
 
-#include "game/track/TrackLine.h"
 #include "game/track/Scenery.h"
 #include "game/track/Signs.h"
 #include "game/track/TerrainField.h"
 #include "game/track/TrackChunks.h"
+#include "game/track/TrackLine.h"
 
 #include <array>
 #include <vector>
@@ -21,9 +21,9 @@ class Transform;
 } // namespace platform
 
 struct TrackLayout {
-    TrackLine line;                 ///< the section's samples with an apron past each end
+    TrackLine line; ///< the section's samples with an apron past each end
     TerrainField terrain;
-    std::vector<int> valleySide;   ///< per sample of `line`: +1 valley (rail) on the right, -1 on the left
+    std::vector<int> valleySide; ///< per sample of `line`: +1 valley (rail) on the right, -1 on the left
     std::vector<TrackChunk> chunks;
     std::vector<SceneryItem> scenery;
     /// Signs per direction (0 downhill, 1 uphill); their `sample` indexes that direction's samples
@@ -45,5 +45,5 @@ struct TrackWorld {
 
 /// Builds the world of `section` in the scene being built: shared parts under `root`, the downhill
 /// direction's gates and signs under `downhillParent`, the uphill ones under `uphillParent`.
-TrackWorld BuildTrackWorld(const TrackSection& section, platform::Transform& root, platform::Transform& downhillParent,
-                           platform::Transform& uphillParent);
+TrackWorld BuildTrackWorld(const TrackSection& section, platform::Transform& root,
+                           platform::Transform& downhillParent, platform::Transform& uphillParent);

@@ -1,5 +1,6 @@
-// The test stretches themselves: they keep the generator's clearance rule (no two samples more than
-// 40 units apart along the road closer than 12 units) and start at the origin heading +Z.
+// The test stretches themselves start at the origin heading +Z and keep clear of themselves: no two
+// samples more than 40 units apart along the road closer than 9 units (the generator keeps 12; the
+// hand-made hairpins come a little nearer, which the world must bear too).
 #include "tests/game/track/TestStretches.h"
 
 #include <gtest/gtest.h>

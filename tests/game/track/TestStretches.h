@@ -16,9 +16,9 @@
 namespace tracktest {
 
 struct Piece {
-    float length;    ///< units
-    float radius;    ///< 0 straight; positive turns right, negative left
-    float grade;     ///< dy/ds, negative downhill
+    float length; ///< units
+    float radius; ///< 0 straight; positive turns right, negative left
+    float grade;  ///< dy/ds, negative downhill
 };
 
 /// A piece turning `degrees` at `radius` (sign: right positive).
@@ -39,7 +39,8 @@ inline TrackSection Integrate(const std::vector<Piece>& pieces, int land, std::u
         for (int i = 0; i < n; ++i) {
             curvature.push_back(pieces[k].radius == 0 ? 0 : 1 / pieces[k].radius);
             grade.push_back(pieces[k].grade);
-            hairpinPiece.push_back(std::fabs(pieces[k].radius) > 0 && std::fabs(pieces[k].radius) <= 6 ? int(k) : -1);
+            hairpinPiece.push_back(
+                std::fabs(pieces[k].radius) > 0 && std::fabs(pieces[k].radius) <= 6 ? int(k) : -1);
         }
     }
     // Two 6-unit box filters on the curvature (clothoid-like transitions, the total turn kept) and

@@ -6,9 +6,8 @@
 #include "game/track/TrackWorld.h"
 #include "tests/game/track/TestStretches.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 
@@ -18,7 +17,9 @@ namespace {
 
 class EachStretch : public ::testing::TestWithParam<int> {
 protected:
-    const tracktest::NamedStretch& stretch() const { return tracktest::AllStretches()[std::size_t(GetParam())]; }
+    const tracktest::NamedStretch& stretch() const {
+        return tracktest::AllStretches()[std::size_t(GetParam())];
+    }
     const TrackLayout& layout() const {
         static std::vector<std::unique_ptr<TrackLayout>> cache(tracktest::AllStretches().size());
         auto& made = cache[std::size_t(GetParam())];
@@ -36,8 +37,8 @@ std::string Name(const ::testing::TestParamInfo<int>& info) {
 float DistanceToRoad(const TrackLine& line, const Vector3& p, int own = -1, float skipAlong = 0) {
     float best = 1e9f;
     for (int k = 0; k < line.size(); ++k) {
-        if (own >= 0 && std::fabs(line.samples[std::size_t(k)].distance - line.samples[std::size_t(own)].distance) <
-                            skipAlong)
+        if (own >= 0 && std::fabs(line.samples[std::size_t(k)].distance -
+                                  line.samples[std::size_t(own)].distance) < skipAlong)
             continue;
         const Vector3& q = line.samples[std::size_t(k)].position;
         best = std::min(best, std::hypot(q.x - p.x, q.z - p.z));
@@ -73,9 +74,11 @@ TEST_P(EachStretch, GroundMeetsTheShouldersWhereNoOtherRoadIsNear) {
             // hairpin's other leg, a road passing below or above).
             bool otherRoad = false;
             for (int k = 0; k < l.line.size() && !otherRoad; k += 2) {
-                const float along = std::fabs(l.line.samples[std::size_t(k)].distance - l.line.samples[std::size_t(i)].distance);
+                const float along = std::fabs(l.line.samples[std::size_t(k)].distance -
+                                              l.line.samples[std::size_t(i)].distance);
                 const Vector3& q = l.line.samples[std::size_t(k)].position;
-                otherRoad = along > 10 && std::hypot(q.x - edge.x, q.z - edge.z) < std::min(16.0f, 0.7f * along);
+                otherRoad =
+                    along > 10 && std::hypot(q.x - edge.x, q.z - edge.z) < std::min(16.0f, 0.7f * along);
             }
             if (otherRoad) continue;
             const float gap = edge.y - l.terrain.Height(edge.x, edge.z);
@@ -110,7 +113,8 @@ TEST_P(EachStretch, ValleyTakesTheRailAndFallsAwayTheHillRises) {
         EXPECT_NE(Barriers::KindAt(l.valleySide, l.land, i, -valley), Barriers::Kind::Rail);
         if (i % 4) continue;
         const RoadSample& s = l.line.samples[std::size_t(i)];
-        const Vector3 v = s.position + s.Right() * (float(valley) * 14), h = s.position - s.Right() * (float(valley) * 14);
+        const Vector3 v = s.position + s.Right() * (float(valley) * 14),
+                      h = s.position - s.Right() * (float(valley) * 14);
         const float hv = l.terrain.Height(v.x, v.z), hh = l.terrain.Height(h.x, h.z);
         if (hv == TerrainField::none || hh == TerrainField::none) continue;
         lower += hv < s.position.y && hv < hh;
@@ -158,7 +162,8 @@ TEST_P(EachStretch, SignsStandOutsideTheBendsAndFaceTheirDrivers) {
         // Every tight bend has its chevrons, every hairpin its arrow.
         int bends = 0;
         for (std::size_t i = 1; i < t.size(); ++i)
-            bends += std::fabs(t[i].curvature) >= Signs::tightCurvature && std::fabs(t[i - 1].curvature) < Signs::tightCurvature;
+            bends += std::fabs(t[i].curvature) >= Signs::tightCurvature &&
+                     std::fabs(t[i - 1].curvature) < Signs::tightCurvature;
         EXPECT_GE(int(signs.size()), bends);
         EXPECT_GE(arrows, int(stretch().section.hairpins.size()));
     }
@@ -172,7 +177,8 @@ TEST_P(EachStretch, SceneryKeepsClearOfEveryRoad) {
             EXPECT_GE(DistanceToRoad(l.line, item.position), RoadLayout::barrier);
             EXPECT_GE(DistanceToRoad(l.line, item.position, item.sample, 20), Scenery::lampOtherRoad);
         } else {
-            EXPECT_GE(DistanceToRoad(l.line, item.position), Scenery::treeClearance + item.Footprint() - 0.01f);
+            EXPECT_GE(DistanceToRoad(l.line, item.position),
+                      Scenery::treeClearance + item.Footprint() - 0.01f);
         }
         const float ground = l.terrain.Height(item.position.x, item.position.z);
         if (item.kind != SceneryItem::Kind::Lamp) {
@@ -181,7 +187,8 @@ TEST_P(EachStretch, SceneryKeepsClearOfEveryRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TrackLayout, EachStretch, ::testing::Range(0, int(tracktest::AllStretches().size())), Name);
+INSTANTIATE_TEST_SUITE_P(TrackLayout, EachStretch, ::testing::Range(0, int(tracktest::AllStretches().size())),
+                         Name);
 
 TEST(TrackLayout, SceneryFollowsEachLand) {
     const auto kinds = [](const TrackLayout& l) {

@@ -1,8 +1,9 @@
 // The built world in a scene: each direction's gates and signs under its own parent, facing its
 // travel; the gates clear of the road; the road the top surface across its whole width (nothing solid
 // on it) and a solid barrier on both sides at every point, with no gap.
-#include "game/track/Gates.h"
 #include "game/track/TrackWorld.h"
+
+#include "game/track/Gates.h"
 #include "platform/app/MainLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -14,7 +15,6 @@
 #include "tests/game/track/TestStretches.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using platform::GameObject;
@@ -139,7 +139,8 @@ TEST_P(BuiltWorld, RoadIsTheTopSurfaceAndBarriersHoldBothSidesEverywhere) {
                 const Vector3 from = s.position + Vector3{0, h, 0};
                 const Vector3 across = s.SurfaceRight() * float(side);
                 platform::RaycastHit hit;
-                ASSERT_TRUE(physics.Raycast(from, across, hit, 6)) << "no barrier at sample " << i << " side " << side;
+                ASSERT_TRUE(physics.Raycast(from, across, hit, 6))
+                    << "no barrier at sample " << i << " side " << side;
                 EXPECT_EQ(hit.collider->gameObject().name, "BarrierSolid");
                 EXPECT_GE(hit.distance, RoadLayout::edge) << "sample " << i;
                 EXPECT_LE(hit.distance, RoadLayout::barrier + 0.1f) << "sample " << i;
@@ -149,4 +150,5 @@ TEST_P(BuiltWorld, RoadIsTheTopSurfaceAndBarriersHoldBothSidesEverywhere) {
     EXPECT_GT(checked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(TrackWorld, BuiltWorld, ::testing::Range(0, int(tracktest::AllStretches().size())), Name);
+INSTANTIATE_TEST_SUITE_P(TrackWorld, BuiltWorld, ::testing::Range(0, int(tracktest::AllStretches().size())),
+                         Name);
