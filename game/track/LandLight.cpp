@@ -25,6 +25,8 @@ void Apply(const LandInfo& land, platform::Camera& camera, int quality) {
     }
     camera.farClipPlane = DayFarPlane(quality, camera.farClipPlane);
     RenderSettings::fogColor = land.fog.color;
+    // Below the horizon, past the far slopes, the sky shows the same haze.
+    RenderSettings::skyGroundColor = land.fog.color;
     RenderSettings::fogStartDistance = float(land.fog.distance.x);
     RenderSettings::fogEndDistance = float(land.fog.distance.y);
 }

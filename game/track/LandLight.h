@@ -18,7 +18,8 @@ inline constexpr float nightFogEnd = 40;
 /// The day far plane of graphics quality `quality`: 80 at 0, 100 at 1, `authored` above.
 float DayFarPlane(int quality, float authored);
 
-/// Sets the race camera and the scene's fog and ambient for `land` at graphics quality `quality`.
+/// Sets the race camera and the scene's fog and ambient for `land` at graphics quality `quality` (a day
+/// land's haze also fills the sky below the horizon).
 void Apply(const LandInfo& land, platform::Camera& camera, int quality);
 
 } // namespace LandLight
