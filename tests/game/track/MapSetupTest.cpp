@@ -62,7 +62,8 @@ protected:
     }
     /// A box the set-up made under the active direction's parent.
     GameObject* Find(const char* name) const {
-        for (platform::Transform* parent : {downhill, uphill})
+        // The set-up destroys one direction's parent: only the one still there is searched.
+        for (platform::Transform* parent : {downhillParent.get(), uphillParent.get()})
             if (platform::Transform* found = parent ? parent->Find(name) : nullptr)
                 return &found->gameObject();
         return nullptr;
