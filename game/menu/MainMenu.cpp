@@ -3,31 +3,281 @@
 #include "game/catalogue/RequirementLevelAssigner.h"
 #include "game/catalogue/Stock.h"
 #include "game/core/AppController.h"
+#include "game/core/Info.h"
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
 #include "game/core/SoundController.h"
+#include "game/input/EventController.h"
+#include "game/menu/Communique.h"
+#include "game/menu/Garage.h"
+#include "game/menu/Loading.h"
+#include "game/menu/MenuScreens.h"
+#include "game/menu/Options.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
+#include "game/ui/BlockerController.h"
+#include "game/ui/Toast.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/os/Application.h"
+#include "platform/os/Log.h"
+#include "platform/os/Settings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace MainMenu {
 
+void MainMenu::Awake() {
+    instance = this;
+}
+
+void MainMenu::OnDestroy() {
+    if (windowsController) windowsController->Dispose();
+    if (instance.get() == this) instance.reset();
+}
+
 void MainMenu::Start() {
-    if (Scene::IsFirstScene()) {
+    const bool first = Scene::IsFirstScene();
+    if (first && Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
+    if (first && !demo) {
         platform::Instantiate(AppController::Template());
-        if (Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
+        if (Preference::IsTouchControl()) InputUI::EventController::Lock();
         if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
-        Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
-        Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
+        Options::ApplyQuality();
+    }
+
+    windowsController = std::make_unique<WindowsController>(*this, *canvas, BlockerController::main, true);
+    windowsController->events.onOpen = [this](::Window& window) { OnWindowOpen(window); };
+    windowsController->events.onClose = [this](::Window&) {
+        if (windowsController && !windowsController->IsEmpty()) OnWindowOpen(*windowsController->LastWindow());
+    };
+    windowsController->Create(MenuTemplates::Main());
+
+    if (first && !demo) {
+        FirstStart();
+    } else if (!first) {
+        // Back from a race: the section window of the map just driven, with its way back below it.
+        ShowMapTypes(int(Info::freeRide ? MapSelectionGoal::FreeRide : MapSelectionGoal::Camapign));
+        ShowMaps(Info::mapType);
+        ShowMapSections(Info::map);
     }
     UpdateDailyRewards();
     platform::Time::targetFrameRate = menuFrameRate;
 }
 
+void MainMenu::FirstStart() {
+    // The first start after an install opens the quality and the controls choice.
+    const std::uint8_t version = AppController::Version();
+    if (version == 0) {
+        ShowGraphicWindow();
+        Options::Open(*windowsController, Options::Kind::Control);
+    } else if (version <= 2) {
+        if (version == 1) ShowGraphicWindow();
+        ShowCommunique("Hi!\nWe have bad news. All old accounts have been lost. Please create a new one.\n\n"
+                       "Sorry for the trouble!");
+    }
+    Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
+    Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
+}
+
+void MainMenu::Update() {
+    // With a touch scheme the navigator is locked, but Escape (a phone's back key) still goes back.
+    if (InputUI::EventController::locked &&
+        (platform::Input::GetKeyDown(platform::KeyCode::Escape) ||
+         platform::Input::GetGamepadButtonDown(0, 1)))
+        Return();
+}
+
+void MainMenu::OnWindowOpen(::Window& window) {
+    InputUI::EventController::SwitchPage(window.gameObject());
+    InputUI::EventController::OnCancel([] {
+        if (MainMenu* menu = Instance()) menu->Return();
+    });
+    // The backdrop follows the top full-screen window.
+    if (platform::Image* image = backdrop.get(); image && windowsController) {
+        Screen* screen = nullptr;
+        for (::Window* w = windowsController->LastWindow(); w && !screen; w = w->Owner())
+            screen = dynamic_cast<Screen*>(w);
+        image->sprite = screen && screen->backdrop ? screen->backdrop : LookSprites::Backdrop(LandStyle::Night);
+        image->SetEnabled(!(screen && screen->showsStage));
+    }
+}
+
+// ---- the map selection ----------------------------------------------------------------------------------
+
+void MainMenu::ShowMapTypes(int id) {
+    mapSelectionGoal = MapSelectionGoal(id);
+    Info::freeRide = id == int(MapSelectionGoal::FreeRide);
+    windowsController->Create(MenuTemplates::MapTypes());
+}
+
+void MainMenu::ShowMaps(int mapType) {
+    Info::mapType = mapType;
+    windowsController->Create(MenuTemplates::Maps());
+}
+
+void MainMenu::ShowMapSections(int map) {
+    Info::map = map;
+    windowsController->Create(MenuTemplates::Sections());
+}
+
+void MainMenu::SelectMapSection(int mapSection) {
+    Info::mapSection = mapSection;
+    if (mapSelectionGoal == MapSelectionGoal::Highscore) {
+        const Progress::Map& entry = Info::Map();
+        ShowCommunique(std::string(SectionName(mapSection)) + "\n" +
+                       (entry.IsPlayed() ? "Your record: " + ClockText(entry.Record()) : "No record yet"));
+        return;
+    }
+    ShowGarageWindow();
+}
+
+void MainMenu::ShowGarageWindow() {
+    Window& garage = static_cast<Window&>(windowsController->Create(Garage::Template()));
+    garage.onReturn = [this] {
+        // Confirmed in the garage: it stays open under what comes next.
+        const Preference::CarGhost ghost = Preference::carGhost;
+        if (mapSelectionGoal != MapSelectionGoal::Camapign || ghost == Preference::CarGhost::Disabled ||
+            ghost == Preference::CarGhost::Your || ghost == Preference::CarGhost::Fastest)
+            LoadMapWithTutorialOffer();
+        else
+            ShowCarGhostQuestion();
+        return false;
+    };
+}
+
+void MainMenu::ShowCarGhostQuestion() {
+    Window& question = Options::Open(*windowsController, Options::Kind::CarGhost);
+    question.onReturn = [this] {
+        LoadMapWithTutorialOffer();
+        return false;
+    };
+}
+
+void MainMenu::LoadMapWithTutorialOffer() {
+    const std::string address = platform::Settings::GetString("tutorialAddress");
+    // Without an address there is no video to offer.
+    if (Storage::Get(BoolCell::VideoTutorialShown) || address.empty()) {
+        LoadMap();
+        return;
+    }
+    Storage::Set(BoolCell::VideoTutorialShown, true);
+    ShowConfirmDialog(ConfirmDialog::Data(
+        "Tutorial",
+        "Would you like to watch a video tutorial?\n(Available anytime on youtube and highly recommended)",
+        [address] {
+            if (platform::Status opened = platform::Application::OpenURL(address); !opened)
+                platform::Log::Warning("tutorial: " + opened.error());
+        },
+        [this] { LoadMap(); }));
+}
+
+void MainMenu::LoadMap() {
+    ShowCommunique("Loading");
+    InputUI::EventController::Disable();
+    platform::Time::targetFrameRate = Preference::FPSLimit();
+    Scene::Load(SceneName::Game);
+}
+
+// ---- windows --------------------------------------------------------------------------------------------
+
+void MainMenu::ShowOptions() {
+    windowsController->Create(Options::OptionsTemplate());
+}
+
+void MainMenu::ShowGameplayWindow() {
+    windowsController->Create(Options::GameplayTemplate());
+}
+
+void MainMenu::ShowGraphicWindow() {
+    windowsController->Create(Options::GraphicTemplate());
+}
+
+void MainMenu::ShowAccountWindow(bool mapEnd) {
+    (void)mapEnd;
+    ShowCommunique("Accounts and online score tables are not available in this version.");
+}
+
+void MainMenu::ShowCommunique(const std::string& text) {
+    auto& window = windowsController->Create<Communique>(MenuTemplates::Communique());
+    window.SetMessage(text);
+}
+
+ConfirmDialog& MainMenu::ShowConfirmDialog(ConfirmDialog::Data data) {
+    auto& dialog = windowsController->Create<ConfirmDialog>(MenuTemplates::ConfirmDialog());
+    dialog.SetAction(std::move(data));
+    return dialog;
+}
+
+void MainMenu::Return() {
+    if (windowsController && !windowsController->IsEmpty()) windowsController->Return();
+}
+
+void MainMenu::Quit() {
+    platform::Application::Quit();
+}
+
+void MainMenu::CompleteAction(Window& window) {
+    if (!window.onReturn || window.onReturn()) Return();
+}
+
+platform::GameObject* MainMenu::GetCurrentWindow() const {
+    ::Window* last = windowsController ? windowsController->LastWindow() : nullptr;
+    return last ? &last->gameObject() : nullptr;
+}
+
 void MainMenu::UpdateDailyRewards() {
     dailyRewardsText = "Daily rewards: " + std::to_string(Progress::leftDailyRewards);
+    if (!windowsController) return;
+    if (auto* main = dynamic_cast<MainScreen*>(windowsController->FindInstance(MenuTemplates::Main())))
+        if (platform::Text* count = main->rewardsCount.get()) count->text = std::to_string(Progress::leftDailyRewards);
+}
+
+// ---- the connection controller --------------------------------------------------------------------------
+
+Common::Server::Web::IConnectionController& MainMenu::OpenConnectionStatus() {
+    windowsController->Create(MenuTemplates::Loading());
+    return *this;
+}
+
+void MainMenu::UpdateConnectionStatus(float progress) {
+    if (auto* loading = dynamic_cast<Loading*>(windowsController->FindInstance(MenuTemplates::Loading())))
+        loading->UpdateStatus(progress);
+}
+
+void MainMenu::CloseConnectionStatus() {
+    if (windowsController && !windowsController->IsEmpty()) windowsController->CloseLastOne();
+}
+
+void MainMenu::ThrowConnectionError(const std::string& error) {
+    ShowCommunique(error);
+}
+
+// ---- what the screens show ------------------------------------------------------------------------------
+
+std::array<int, 4> MainMenu::MedalTotals(int mapType, int mapFrom, int mapTo) {
+    std::array<int, 4> totals{};
+    for (int map = mapFrom; map <= mapTo; ++map)
+        for (int section = 0; section < 4; ++section) {
+            const Progress::Medal medal = Progress::GetMap(mapType, map, section).medal;
+            for (int tier = 0; tier < 4; ++tier)
+                totals[std::size_t(3 - tier)] += medal.Get(tier);
+        }
+    return totals;
+}
+
+std::string MainMenu::ClockText(int milliseconds) {
+    const long hundredths = std::lrint(std::nearbyint(double(milliseconds) / 10.0));
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60,
+                  hundredths % 100);
+    return text;
 }
 
 } // namespace MainMenu

@@ -8,6 +8,7 @@
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/IntUtils.h"
+#include "platform/input/Input.h"
 #include "platform/os/Application.h"
 
 using MyUtils::IntUtils;
@@ -77,7 +78,10 @@ LoadReport Preference::Load() {
     blur = Storage::Get(ByteCell::Blur, Blur::Disabled);
     camera = Storage::Get<Camera>(ByteCell::Camera);
     carGhost = Storage::Get(ByteCell::CarGhost, CarGhost::Silver);
-    control = Storage::Get(ByteCell::Control, Control::Arrows);
+    // A phone starts on the arrows; a machine without a touch screen on the keyboard, or its menus could
+    // not be reached by keys or a gamepad.
+    control = Storage::Get(ByteCell::Control,
+                           platform::Input::touchSupported() ? Control::Arrows : Control::Keyboard);
     fpsLimit = Storage::Get(BoolCell::FPSLimit);
     music = Storage::Get(ByteCell::Music, Music::Enabled);
     measureUnit = Storage::Get<MeasureUnit>(ByteCell::MeasureUnit);

@@ -3,6 +3,7 @@
 #include "game/persistence/Preference.h"
 
 #include "game/persistence/Storage.h"
+#include "platform/input/Input.h"
 #include "platform/io/PlayerPrefs.h"
 #include "tests/game/persistence/ProfileFixture.h"
 
@@ -43,7 +44,9 @@ TEST_F(Preferences, AFirstStartTakesTheDefaultsAndMilesOnlyForEnglish) {
         EXPECT_TRUE(Preference::CreateProfile().Clean());
         EXPECT_EQ(Preference::measureUnit, unit) << locale;
         EXPECT_EQ(Preference::carGhost, Preference::CarGhost::Silver);
-        EXPECT_EQ(Preference::control, Preference::Control::Arrows);
+        // Arrows on a touch screen; the keyboard on a machine without one (the menus need keys there).
+        EXPECT_EQ(Preference::control, platform::Input::touchSupported() ? Preference::Control::Arrows
+                                                                         : Preference::Control::Keyboard);
         EXPECT_EQ(Preference::music, Preference::Music::Enabled);
         EXPECT_EQ(Preference::blur, Preference::Blur::Disabled);
         EXPECT_EQ(Preference::camera, Preference::Camera::Behind);
