@@ -7,6 +7,7 @@
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
 #include "game/core/SoundController.h"
+#include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Garage.h"
@@ -54,10 +55,9 @@ void MainMenu::Start() {
 
     windowsController = std::make_unique<WindowsController>(*this, *canvas, BlockerController::main, true);
     windowsController->events.onOpen = [this](::Window& window) { OnWindowOpen(window); };
-    windowsController->events.onClose = [this](::Window&) {
-        if (windowsController && !windowsController->IsEmpty()) OnWindowOpen(*windowsController->LastWindow());
-    };
     windowsController->Create(MenuTemplates::Main());
+    // The navigator starts on the main action (the daily-reward chip above it is one step up).
+    if (InputUI::AxisInput* navigator = InputUI::EventController::GetAxisInput()) navigator->currentY = 1;
 
     if (first && !demo) {
         FirstStart();
@@ -96,6 +96,15 @@ void MainMenu::Update() {
 
 void MainMenu::OnWindowOpen(::Window& window) {
     InputUI::EventController::SwitchPage(window.gameObject());
+    // An option window opens with the focus on the value now stored.
+    if (auto* option = dynamic_cast<Options::Option*>(&window))
+        if (InputUI::AxisInput* navigator = InputUI::EventController::GetAxisInput()) {
+            const int id = option->CurrentId();
+            if (id >= 0 && id < int(option->tiles.size())) {
+                navigator->currentX = id % Options::perRow;
+                navigator->currentY = id / Options::perRow;
+            }
+        }
     InputUI::EventController::OnCancel([] {
         if (MainMenu* menu = Instance()) menu->Return();
     });

@@ -32,7 +32,6 @@ constexpr int kindCount = int(Kind::Quality) + 1;
 
 /// The chips' grid: up to four a row.
 constexpr float chipWidth = 300, chipHeight = 104, chipPitchX = 320, chipPitchY = 124, padding = 56;
-constexpr int perRow = 4;
 
 platform::GameObject& MakeUi(std::string name, Transform* parent) {
     return GameObject::Create<platform::RectTransform>(std::move(name), parent);

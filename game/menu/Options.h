@@ -25,6 +25,9 @@ enum class Kind {
     Quality,
 };
 
+/// Chips a row in an option window.
+inline constexpr int perRow = 4;
+
 /// An option window: the tile at index i stands for the value i.
 class Option : public Popup {
 public:

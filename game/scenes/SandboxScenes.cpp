@@ -2,6 +2,8 @@
 #include "game/scenes/SandboxScenes.h"
 
 #include "game/menu/MainMenu.h"
+#include "game/core/Region.h"
+#include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/sandbox/CarSandbox.h"
 #include "game/scenes/GameContent.h"
@@ -157,6 +159,9 @@ platform::Status LoadSandbox(std::string_view name, std::string_view car) {
     RegisterGameScenes();
     RegisterSandboxScenes(); // registering again replaces the same builder
     ApplyDemoProgress();
+    // The player's settings as stored in the sandbox's data folder (the options change them there).
+    (void)Preference::Load();
+    Region::SetMeasure();
     MainMenu::MainMenu::demo = true;
     SandboxStart::startScreen = start;
     return platform::SceneManager::LoadScene(sandboxBuildIndex);

@@ -10,6 +10,8 @@
 #include "game/ui/look/Palette.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PlayerPrefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -17,7 +19,9 @@
 #include "platform/ui/Text.h"
 #include "tests/game/ui/UiFixture.h"
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +33,17 @@ using platform::KeyCode;
 class SandboxFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
+        // The menu stores what the player changes: a store of its own in a temporary folder.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-menu-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        platform::Paths::SetDataDir(dir.string());
+        platform::PlayerPrefs::Close();
+        ASSERT_TRUE(platform::PlayerPrefs::Open(platform::Paths::prefsFile()).ok());
+        StartEngine();
+    }
+
+    void StartEngine() {
         UiFixture::SetUp();
         ASSERT_TRUE(platform::Input::LoadDefaultAxes().ok());
         ASSERT_TRUE(platform::Font::LoadDefaults().ok());
@@ -40,10 +55,17 @@ protected:
         };
     }
 
+    void TearDown() override {
+        UiFixture::TearDown();
+        platform::PlayerPrefs::Close();
+        platform::Paths::SetDataDir("");
+        std::filesystem::remove_all(dir);
+    }
+
     /// A fresh engine in the middle of a test (several sandboxes one after the other).
     void MainLoopReset() {
         ResetAll();
-        SetUp();
+        StartEngine();
     }
     /// Loads the sandbox `name` and runs until its start screens are open and the navigator's grid is built.
     void Open(const std::string& name) {
@@ -120,6 +142,7 @@ protected:
     }
 
     std::deque<std::function<void()>> script;
+    std::filesystem::path dir;
 };
 
 } // namespace sandboxtest

@@ -69,7 +69,16 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
     ExpectAt("Info", {992, 756, 768, 128});
 
     Key(KeyCode::Return);
-    ASSERT_EQ(Page(), "Tutorial");
+    ASSERT_EQ(Page(), "Garage");
+    ExpectAt("Button Previous", {64, 452, 112, 176});
+    ExpectAt("Button Next", {1200, 452, 112, 176});
+    ExpectAt("Specs", {1344, 232, 512, 616});
+    ExpectAt("Colors", {228, 904, 1024, 128});
+    ExpectAt("Button Select", {1344, 904, 512, 128});
+
+    MainLoopReset();
+    Open("ui/confirm");
+    ASSERT_EQ(Page(), "Confirm");
     Frames(12);                                             // the popup has grown to its full size
     ExpectAt("Button No", {500 + 56, 300 + 312, 380, 112}); // the 920 x 480 dialog centred on the sheet
     ExpectAt("Button Yes", {500 + 484, 300 + 312, 380, 112});

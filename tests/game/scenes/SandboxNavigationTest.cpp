@@ -105,7 +105,7 @@ TEST_F(SandboxNavigationTest, ATapOpensAPopupOverTheBlockerAndTheScrimOrReturnCl
               &blocker->gameObject())
         << "the popup is drawn above the layer";
 
-    Tap(960, 540); // on the popup's panel: nothing
+    Tap(1350, 250); // on the popup's panel, right of its title: nothing
     EXPECT_EQ(Page(), "Options");
     Tap(1700, 1000); // on the scrim
     EXPECT_EQ(Page(), "Main");
@@ -120,6 +120,7 @@ TEST_F(SandboxNavigationTest, ATapOpensAPopupOverTheBlockerAndTheScrimOrReturnCl
 
 TEST_F(SandboxNavigationTest, OptionsChoicesShowTheSelectedLookOnlyOnTheChosenTile) {
     Open("ui/options");
+    ASSERT_EQ(Page(), "Options");
     const auto selected = [] {
         std::vector<std::string> out;
         for (platform::Transform* t : PageObject()->GetComponentsInChildren<platform::RectTransform>(true))
@@ -127,35 +128,35 @@ TEST_F(SandboxNavigationTest, OptionsChoicesShowTheSelectedLookOnlyOnTheChosenTi
                 out.push_back(t->parent()->gameObject().name);
         return out;
     };
-    EXPECT_EQ(selected(), (std::vector<std::string>{"KM/H", "High"}));
+    Key(KeyCode::DownArrow); // Graphics
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "GraphicSettings");
+    Key(KeyCode::Return); // Quality
+    ASSERT_EQ(Page(), "Quality");
+    EXPECT_EQ(selected(), std::vector<std::string>{"Medium"}) << "never stored: the middle quality";
+    EXPECT_EQ(Focus(), "Medium") << "the window opens on the value now stored";
     Key(KeyCode::RightArrow);
-    Key(KeyCode::Return); // MPH
-    Key(KeyCode::DownArrow);
-    Key(KeyCode::Return); // the second row keeps the column: Mid
-    EXPECT_EQ(selected(), (std::vector<std::string>{"MPH", "Mid"}));
-    EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{"Mid"})
-        << "selected and highlighted combine";
+    Key(KeyCode::Return); // High
+    EXPECT_EQ(Page(), "GraphicSettings") << "a choice closes its window";
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "Quality");
+    EXPECT_EQ(selected(), std::vector<std::string>{"High"});
+    EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{"High"}) << "selected and highlighted combine";
 }
 
 TEST_F(SandboxNavigationTest, TheTutorialDialogIsClosedBeforeItsAnswerRuns) {
-    Open("ui/sections");
-    Key(KeyCode::Return);
-    ASSERT_EQ(Page(), "Tutorial");
+    Open("ui/confirm");
+    ASSERT_EQ(Page(), "Confirm");
     EXPECT_TRUE(Shows(*PageObject(), "Tutorial"));
     EXPECT_TRUE(Shows(
         *PageObject(),
         "Would you like to watch a video tutorial?\n(Available anytime on youtube and highly recommended)"));
     EXPECT_EQ(Focus(), "Button No");
     Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Sections");
-    EXPECT_EQ(ToastText(), "Section A would start now");
+    EXPECT_EQ(Page(), "Main") << "the answer closes the dialog";
+    Toast::Show("Settings saved");
+    Frames(2);
     EXPECT_EQ(ToastAlpha(), 1.0f);
-
-    Key(KeyCode::Return);
-    Key(KeyCode::RightArrow);
-    Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Sections");
-    EXPECT_EQ(ToastText(), "The tutorial opens in your browser");
     Frames(30 * 4); // 2 s held, 1 s of fade (real time), then gone
     EXPECT_EQ(ToastAlpha(), 0.0f);
 }
@@ -211,9 +212,9 @@ TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything
 }
 
 TEST(SandboxNames, UnknownNamesAreRefusedWithTheKnownOnes) {
-    const platform::Status status = LoadSandbox("ui/garage");
+    const platform::Status status = LoadSandbox("ui/nowhere");
     ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.error().find("ui/garage"), std::string::npos);
+    EXPECT_NE(status.error().find("ui/nowhere"), std::string::npos);
     EXPECT_NE(status.error().find("ui/maps"), std::string::npos);
 }
 
