@@ -1,0 +1,313 @@
+// The game's menu scene on a stored profile: maps unlock by the stored medals, the counters add them up,
+// a section goes through the garage (and the ghost question and the tutorial offer) into the race scene
+// with the choice stored, the options store and apply at once, and a race's end lands back on its section.
+#include "game/catalogue/CarInfo.h"
+#include "game/catalogue/Stock.h"
+#include "game/core/AppController.h"
+#include "game/core/Info.h"
+#include "game/core/Library.h"
+#include "game/core/Region.h"
+#include "game/core/Scene.h"
+#include "game/menu/Garage.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/Options.h"
+#include "game/persistence/Cells.h"
+#include "game/persistence/Preference.h"
+#include "game/persistence/Progress.h"
+#include "game/persistence/Storage.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+#include "game/ui/Tile.h"
+#include "platform/core/SceneManager.h"
+#include "platform/os/Application.h"
+#include "platform/os/Settings.h"
+#include "tests/game/scenes/SandboxFixture.h"
+
+#include <cstdlib>
+
+namespace sandboxtest {
+namespace {
+
+using Goal = MainMenu::MainMenu::MapSelectionGoal;
+
+class MenuSceneTest : public SandboxFixture {
+protected:
+    void SetUp() override {
+        SandboxFixture::SetUp();
+        Info::Reset();
+        Scene::Reset();
+        MainMenu::MainMenu::demo = false;
+        platform::Application::isHeadless = true; // the tutorial's address is only logged
+        if (GameContent::Catalogue().cars.empty()) ASSERT_TRUE(GameContent::Load("content").ok());
+        // A profile that has run before: no first-start windows.
+        Storage::Set(IntCell::RunId, 5);
+        Storage::Set(ByteCell::AppVersion, std::uint8_t(3));
+        raceLoads = 0;
+        Progress::CreateProfile();
+    }
+    void TearDown() override {
+        unsetenv("ZARN_TUTORIAL_ADDRESS");
+        (void)platform::Settings::Load();
+        SandboxFixture::TearDown();
+    }
+
+    /// Stores the medals (bronze up to `tier`, 1 to 4) of sections of one map, as a finished race does.
+    static void Earn(int type, int map, std::initializer_list<int> sections, int tier = 1, int record = 90000) {
+        (void)Progress::Load();
+        for (int section : sections) {
+            Progress::Map& entry = Progress::GetMap(type, map, section);
+            for (int k = 0; k < tier; ++k)
+                entry.medal.Set(k, 1);
+            entry.SetRecord(record);
+        }
+        Progress::SaveRecord();
+    }
+
+    /// The menu scene as the game starts it; a race scene that only counts its loads.
+    void StartMenu() {
+        RegisterGameScenes();
+        platform::SceneManager::RegisterScene(int(SceneName::Game), "Race", [this](platform::Scene&) { ++raceLoads; });
+        ASSERT_TRUE(platform::SceneManager::LoadScene(int(SceneName::Menu)).ok());
+        Frames(4);
+    }
+    MainMenu::MainMenu& Menu() { return *MainMenu::MainMenu::Instance(); }
+
+    bool MapOpen(int map) {
+        platform::GameObject* tile = Find(*PageObject(), "Map " + std::to_string(map + 1));
+        return tile && tile->GetComponent<Tile>() && tile->GetComponent<Tile>()->Enabled();
+    }
+
+    int raceLoads = 0;
+};
+
+TEST_F(MenuSceneTest, MapsUnlockByBronzeOnSectionsABAndCOfTheMapBeforeOrTheMapOfTheLandBefore) {
+    Earn(0, 0, {0, 1, 2});    // downhill map 1 completed
+    Earn(0, 2, {0, 1, 2});    // downhill map 3 completed (though map 3 itself is not open)
+    Earn(1, 0, {3}, 4);       // uphill: the full route alone, even with every medal
+    Earn(0, 4, {0, 1});       // two sections only
+    StartMenu();
+    ASSERT_EQ(Page(), "Main");
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Frames(2);
+    ASSERT_EQ(Page(), "Maps");
+    const bool downhill[9] = {true, true, false, true, false, true, false, false, false};
+    for (int map = 0; map < 9; ++map)
+        EXPECT_EQ(MapOpen(map), downhill[map]) << "downhill map " << map + 1;
+
+    Menu().Return();
+    Menu().ShowMaps(1);
+    Frames(2);
+    for (int map = 0; map < 9; ++map)
+        EXPECT_EQ(MapOpen(map), map == 0) << "uphill map " << map + 1 << ": each type on its own";
+}
+
+TEST_F(MenuSceneTest, CountersAddUpTheStoredMedalsPlatinumFirst) {
+    Earn(0, 0, {0, 1, 2}, 2); // bronze and silver on A, B and C
+    Earn(0, 1, {3}, 4);     // all four on the full route of map 2
+    Earn(1, 0, {0}, 1);
+    StartMenu();
+    struct Case {
+        int type, from, to;
+        std::array<int, 4> pgsb;
+    } cases[] = {
+        {0, 0, 8, {1, 1, 4, 4}},
+        {0, 0, 0, {0, 0, 3, 3}},
+        {0, 1, 1, {1, 1, 1, 1}},
+        {1, 0, 8, {0, 0, 0, 1}},
+        {0, 2, 8, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainMenu::MainMenu::MedalTotals(c.type, c.from, c.to), c.pgsb)
+            << "type " << c.type << " maps " << c.from << "-" << c.to;
+
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Frames(2);
+    platform::GameObject* map2 = Find(*PageObject(), "Map 2");
+    ASSERT_NE(map2, nullptr);
+    EXPECT_TRUE(Shows(*map2, "1")) << "the full route's medals count on its map tile";
+    Menu().Return();
+    Menu().Return();
+    Menu().ShowMapTypes(int(Goal::FreeRide));
+    Menu().ShowMaps(0);
+    Frames(2);
+    EXPECT_FALSE(Shows(*Find(*PageObject(), "Map 1"), "2")) << "a free ride shows no counters";
+}
+
+TEST_F(MenuSceneTest, TheSectionWindowShowsTheRecordAndTheScoreTablesOnlyFinishedTimes) {
+    Earn(0, 0, {1}, 3, 83455); // B: three medals, 01:23.46 (hundredths halves to even: 8345.5 -> 8346)
+    StartMenu();
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Frames(2);
+    ASSERT_EQ(Page(), "Sections");
+    platform::GameObject* info = Find(*PageObject(), "Info");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(Shows(*info, "NO RECORD YET"));
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Info::mapSection, 1) << "focusing a section selects it";
+    EXPECT_TRUE(Shows(*info, "RECORD 01:23.46"));
+
+    Menu().Return();
+    Menu().Return();
+    Menu().Return();
+    Menu().ShowMapTypes(int(Goal::Highscore));
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Frames(2);
+    EXPECT_TRUE(Shows(*Find(*PageObject(), "Table Section B"), "01:23.46"));
+    EXPECT_EQ(Find(*Find(*PageObject(), "Table Section A"), "Best time"), nullptr) << "never finished";
+    Info::mapSection = 2;
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(Info::mapSection, 2) << "hovering a score table changes nothing";
+}
+
+TEST_F(MenuSceneTest, ASectionGoesThroughTheGarageTheGhostQuestionAndTheTutorialOfferIntoTheRace) {
+    setenv("ZARN_TUTORIAL_ADDRESS", "https://example.org/tutorial", 1);
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    StartMenu();
+    ASSERT_EQ(Preference::carGhost, Preference::CarGhost::Silver) << "a fresh profile asks for a ghost";
+    Key(KeyCode::Return); // Campaign
+    Key(KeyCode::Return); // Downhill
+    Key(KeyCode::Return); // Map 1
+    ASSERT_EQ(Page(), "Sections");
+    Key(KeyCode::DownArrow);
+    Key(KeyCode::Return); // Section B
+    ASSERT_EQ(Page(), "Garage");
+    auto* garage = dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    const CarInfo* car = garage->Shown().carInfo;
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->Id(), Library::stock->maps[0].downhill.car) << "the map type's car";
+    int color = 1;
+    while (!garage->ColorShown(color) && color < 10)
+        ++color;
+    ASSERT_TRUE(garage->ColorShown(color)) << "a second colour is open on a fresh profile";
+    garage->SetCarColor(color);
+    garage->Select();
+    Frames(3);
+    ASSERT_EQ(Page(), "CarGhost") << "ghost Silver or above: the question before a campaign race";
+    EXPECT_EQ(raceLoads, 0);
+    Key(KeyCode::LeftArrow); // from Silver to Fastest
+    Key(KeyCode::Return);
+    EXPECT_EQ(Preference::carGhost, Preference::CarGhost::Fastest);
+    ASSERT_EQ(Page(), "Confirm") << "the first race offers the tutorial";
+    EXPECT_TRUE(Storage::Get(BoolCell::VideoTutorialShown)) << "the offer is made once, at once";
+    Key(KeyCode::Return); // No
+    Frames(2);
+    EXPECT_EQ(raceLoads, 1);
+    EXPECT_EQ(Info::map, 0);
+    EXPECT_EQ(Info::mapType, 0);
+    EXPECT_EQ(Info::mapSection, 1);
+    EXPECT_FALSE(Info::freeRide);
+    EXPECT_EQ(Info::carInfo, car);
+    (void)Preference::Load();
+    EXPECT_EQ(Preference::GetCarColor(car->CarName()), color) << "the customisation is stored";
+}
+
+TEST_F(MenuSceneTest, AFreeRideChoosesTheCarAndAsksNothingMore) {
+    Storage::Set(BoolCell::VideoTutorialShown, true);
+    StartMenu();
+    Menu().ShowMapTypes(int(Goal::FreeRide));
+    Menu().ShowMaps(1);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(3);
+    Frames(2);
+    auto* garage = dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->Shown().carId, 0);
+    garage->Change(false);
+    EXPECT_EQ(garage->Shown().carId, int(Library::stock->cars.size()) - 1) << "back from car 0 wraps";
+    garage->Select();
+    Frames(2);
+    EXPECT_EQ(raceLoads, 1) << "no ghost question in a free ride, no second tutorial offer";
+    EXPECT_TRUE(Info::freeRide);
+    EXPECT_EQ(Info::carInfo, &Library::stock->cars.back());
+    EXPECT_EQ(Info::mapType, 1);
+    EXPECT_EQ(Info::mapSection, 3);
+}
+
+TEST_F(MenuSceneTest, BackFromARaceTheMenuOpensOnTheSectionJustDriven) {
+    StartMenu();
+    Info::map = 0;
+    Info::mapType = 1;
+    Info::mapSection = 2;
+    Info::freeRide = true;
+    Scene::current = SceneName::Game; // the race scene was loaded through the switcher
+    ASSERT_TRUE(platform::SceneManager::LoadScene(int(SceneName::Menu)).ok());
+    Frames(4);
+    EXPECT_EQ(Page(), "Sections");
+    EXPECT_EQ(Menu().mapSelectionGoal, Goal::FreeRide);
+    const char* back[] = {"Maps", "MapType", "Main"};
+    for (const char* page : back) {
+        Key(KeyCode::Escape);
+        EXPECT_EQ(Page(), page);
+    }
+}
+
+TEST_F(MenuSceneTest, OptionsAreStoredAndAppliedAtOnce) {
+    StartMenu();
+    using K = MainMenu::Options::Kind;
+    struct Case {
+        K kind;
+        int value;
+        std::function<bool()> applied;
+    } cases[] = {
+        {K::MeasureUnit, 1, [] { return Region::measureName == " MPH" && Storage::Get(ByteCell::MeasureUnit) == 1; }},
+        {K::Music, 0, [] { return Preference::music == Preference::Music::Disabled && Storage::Get(ByteCell::Music) == 0; }},
+        {K::Quality, 0, [] { return platform::Application::qualityLevel == 1 && Storage::Get(ByteCell::QualitySettings) == 0; }},
+        {K::FPSLimit, 1, [] { return Preference::FPSLimit() == 30 && Storage::Get(BoolCell::FPSLimit); }},
+        {K::Camera, 2, [] { return Storage::Get(ByteCell::Camera) == 2; }},
+        {K::Blur, 1, [] { return Storage::Get(ByteCell::Blur) == 1; }},
+        {K::BrakingAssistance, 1, [] { return Storage::Get(ByteCell::BrakingAssistance) == 1; }},
+    };
+    for (const Case& c : cases) {
+        MainMenu::Options::Option& window = MainMenu::Options::Open(*Menu().windowsController, c.kind);
+        Frames(2);
+        window.Change(c.value);
+        Frames(2);
+        EXPECT_TRUE(c.applied()) << MainMenu::Options::Title(c.kind);
+        EXPECT_EQ(Page(), "Main") << "a choice closes the window";
+    }
+
+    // The controls: a touch scheme locks the keyboard navigation, the keyboard brings it back; the window
+    // stays open.
+    MainMenu::Options::Option& controls = MainMenu::Options::Open(*Menu().windowsController, K::Control);
+    Frames(2);
+    controls.Change(2);
+    EXPECT_TRUE(InputUI::EventController::locked);
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Menu().windowsController->LastWindow()->gameObject().name, "Main")
+        << "with a touch scheme Escape still goes back";
+    MainMenu::Options::Open(*Menu().windowsController, K::Control).Change(6);
+    Frames(2);
+    EXPECT_FALSE(InputUI::EventController::locked);
+    EXPECT_EQ(Page(), "Control") << "the controls window stays open";
+    EXPECT_EQ(Preference::control, Preference::Control::Keyboard);
+
+    // A new garage shows the unit chosen.
+    Menu().Return();
+    Menu().ShowMapTypes(0);
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(0);
+    Frames(2);
+    auto* garage = dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    ASSERT_TRUE(garage->maxSpeedText);
+    EXPECT_TRUE(garage->maxSpeedText->text.ends_with(" MPH")) << garage->maxSpeedText->text;
+}
+
+TEST(MenuRules, ClockTextAndTheQualityFactors) {
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(600000), "10:00.00");
+    const std::pair<int, float> factors[] = {{0, 1}, {1, 0.3f}, {2, 0.45f}, {3, 0.6f}, {4, 1}, {255, 1}};
+    for (auto [value, factor] : factors)
+        EXPECT_EQ(MainMenu::Options::ResolutionFactor(value), factor) << value;
+}
+
+} // namespace
+} // namespace sandboxtest
