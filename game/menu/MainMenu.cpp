@@ -9,11 +9,13 @@
 #include "game/core/SoundController.h"
 #include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
+#include "game/menu/AccountWindows.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Garage.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MenuScreens.h"
 #include "game/menu/Options.h"
+#include "game/online/account/MantoAccount.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -79,9 +81,12 @@ void MainMenu::FirstStart() {
         Options::Open(*windowsController, Options::Kind::Control);
     } else if (version <= 2) {
         if (version == 1) ShowGraphicWindow();
+        ShowLoginWindow();
         ShowCommunique("Hi!\nWe have bad news. All old accounts have been lost. Please create a new one.\n\n"
                        "Sorry for the trouble!");
     }
+    if (!::MantoAccount::Exists() && (version == 0 || version > 2) && AppController::RunId() <= 1)
+        ShowLoginWindow();
     Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
     Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
 }
@@ -209,8 +214,20 @@ void MainMenu::ShowGraphicWindow() {
 }
 
 void MainMenu::ShowAccountWindow(bool mapEnd) {
-    (void)mapEnd;
-    ShowCommunique("Accounts and online score tables are not available in this version.");
+    if (mapEnd || ::MantoAccount::isSignedIn) {
+        auto& account = windowsController->Create<Account>(Account::Template());
+        account.ShowAccount(mapEnd, Progress::Exp());
+        return;
+    }
+    ShowLoginWindow();
+}
+
+void MainMenu::ShowLoginWindow() {
+    // The flow has its own stack over the menu; when it ends the navigator comes back to the menu.
+    Common::Account::AccountHelper::Begin(*this, *canvas, [] {
+        if (MainMenu* menu = Instance())
+            if (platform::GameObject* page = menu->GetCurrentWindow()) InputUI::EventController::SwitchPage(*page);
+    });
 }
 
 void MainMenu::ShowCommunique(const std::string& text) {

@@ -74,6 +74,8 @@ public:
     void ShowGarageWindow();
     /// The account window when signed in, else the sign-in flow.
     void ShowAccountWindow(bool mapEnd);
+    /// Starts the sign-in flow on a stack of its own.
+    void ShowLoginWindow();
     void ShowCarGhostQuestion();
     void ShowCommunique(const std::string& text);
     ConfirmDialog& ShowConfirmDialog(ConfirmDialog::Data data);

@@ -161,9 +161,10 @@ TEST_F(SandboxNavigationTest, TheTutorialDialogIsClosedBeforeItsAnswerRuns) {
     EXPECT_EQ(ToastAlpha(), 0.0f);
 }
 
-TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything) {
-    Open("ui/account");
-    ASSERT_EQ(Focus(), "Nickname");
+TEST_F(SandboxNavigationTest, TypingInAFieldNeverMovesOrClosesAnything) {
+    Open("ui/account"); // not signed in: the sign-in window
+    ASSERT_EQ(Page(), "SignIn");
+    ASSERT_EQ(Focus(), "E-mail");
     Key(KeyCode::Return);
     auto* field = PageObject()->GetComponentInChildren<platform::InputField>();
     ASSERT_NE(field, nullptr);
@@ -185,30 +186,21 @@ TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything
     typing.push_back([] { platform::Input::InjectKey(KeyCode::Backspace, false); });
     Play(typing);
     EXPECT_EQ(field->text(), "wasd");
-    EXPECT_EQ(Page(), "Account") << "Backspace deleted a letter, it did not close the popup";
-    EXPECT_EQ(Focus(), "Nickname");
+    EXPECT_EQ(Page(), "SignIn") << "Backspace deleted a letter, it did not close the window";
+    EXPECT_EQ(Focus(), "E-mail");
 
     Key(KeyCode::Return); // ends the edit; the navigator is back, without pressing the field again
     EXPECT_FALSE(field->isFocused());
     Key(KeyCode::DownArrow);
-    ASSERT_EQ(Focus(), "Button Sign in");
-    // Locked: a press shakes the button sideways and does nothing else.
-    auto& lockedRect =
-        static_cast<platform::RectTransform&>(Find(*PageObject(), "Button Sign in")->transform());
-    const float home = lockedRect.anchoredPosition().x;
-    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, true); });
-    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, false); });
-    Frames(5);
-    EXPECT_NE(lockedRect.anchoredPosition().x, home) << "shaking";
-    Frames(20);
-    EXPECT_EQ(lockedRect.anchoredPosition().x, home) << "and back in place after 0.3 s";
-    EXPECT_EQ(Page(), "Account");
+    ASSERT_EQ(Focus(), "Password");
     Key(KeyCode::DownArrow);
-    Key(KeyCode::RightArrow);
-    EXPECT_EQ(Focus(), "Button Save");
     Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Main");
-    EXPECT_EQ(ToastText(), "Nickname saved: wasd");
+    ASSERT_EQ(Page(), "SignUp") << "the sign-up window opens over the sign-in window";
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "SignIn");
+    EXPECT_EQ(field->text(), "wasd") << "the form keeps what was typed";
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "Main") << "leaving the sign-in window ends the flow";
 }
 
 TEST(SandboxNames, UnknownNamesAreRefusedWithTheKnownOnes) {
