@@ -38,7 +38,9 @@ protected:
         Scene::Reset();
         MainMenu::MainMenu::demo = false;
         platform::Application::isHeadless = true; // the tutorial's address is only logged
-        if (GameContent::Catalogue().cars.empty()) ASSERT_TRUE(GameContent::Load("content").ok());
+        if (GameContent::Catalogue().cars.empty()) {
+            ASSERT_TRUE(GameContent::Load("content").ok());
+        }
         // A profile that has run before: no first-start windows.
         Storage::Set(IntCell::RunId, 5);
         Storage::Set(ByteCell::AppVersion, std::uint8_t(3));
