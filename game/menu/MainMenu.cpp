@@ -113,6 +113,14 @@ void MainMenu::OnWindowOpen(::Window& window) {
     InputUI::EventController::OnCancel([] {
         if (MainMenu* menu = Instance()) menu->Return();
     });
+    // A popup shows over the screen it came from: the stack hid that screen, the player still sees it
+    // (behind the blocker, which takes every pointer).
+    if (windowsController)
+        for (::Window* w = windowsController->LastWindow(); w; w = w->Owner()) {
+            if (w->Popup()) continue;
+            if (!w->gameObject().activeSelf()) w->gameObject().SetActive(true);
+            break;
+        }
     // The backdrop follows the top full-screen window.
     if (platform::Image* image = backdrop.get(); image && windowsController) {
         Screen* screen = nullptr;
