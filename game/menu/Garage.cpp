@@ -18,6 +18,7 @@
 #include "game/ui/look/FramedImage.h"
 #include "game/ui/look/LookScreens.h"
 #include "game/ui/look/Palette.h"
+#include "game/ui/look/ScreenMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -30,6 +31,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -111,6 +113,8 @@ platform::Text& StatRow(Transform& panel, float y, Icon icon, const char* label,
 
 void BuildGarage(GameObject& root) {
     static_cast<platform::RectTransform&>(root.transform()).Stretch();
+    root.AddComponent<platform::CanvasGroup>();
+    root.AddComponent<ScreenMotion>();
     Garage& garage = root.AddComponent<Garage>();
     garage.destroyable = true;
     garage.showsStage = true;

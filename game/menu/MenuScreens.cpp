@@ -10,10 +10,12 @@
 #include "game/ui/look/FramedImage.h"
 #include "game/ui/look/LookScreens.h"
 #include "game/ui/look/Palette.h"
+#include "game/ui/look/ScreenMotion.h"
 #include "game/ui/look/TileMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/Quaternion.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -58,6 +60,13 @@ platform::RectTransform& RectOf(GameObject& object) {
     return static_cast<platform::RectTransform&>(object.transform());
 }
 
+/// A full-screen window's root: it fills the sheet, and slides and fades in whenever it is shown.
+void ScreenRoot(GameObject& root) {
+    RectOf(root).Stretch();
+    root.AddComponent<platform::CanvasGroup>();
+    root.AddComponent<ScreenMotion>();
+}
+
 /// A plain image under everything else of `object` (a row's face under its picture).
 platform::Image& Underlay(GameObject& object, LookSprites::SpritePtr sprite) {
     GameObject& layer = Look::Stretched("Face", object.transform());
@@ -80,7 +89,7 @@ std::string GoalTitle(Goal goal) {
 // ---- screens ----------------------------------------------------------------------------------------------
 
 void BuildMain(GameObject& root) {
-    RectOf(root).Stretch();
+    ScreenRoot(root);
     MainScreen& screen = root.AddComponent<MainScreen>();
     screen.backdrop = LookSprites::Hero(LandStyle::Canyon);
     Transform& t = root.transform();
@@ -133,7 +142,7 @@ void BuildMain(GameObject& root) {
 }
 
 void BuildMapTypes(GameObject& root) {
-    RectOf(root).Stretch();
+    ScreenRoot(root);
     root.AddComponent<Screen>().destroyable = true;
     const Goal goal = CurrentGoal();
     const bool campaign = goal == Goal::Camapign;
@@ -163,7 +172,7 @@ void BuildMapTypes(GameObject& root) {
 }
 
 void BuildMaps(GameObject& root) {
-    RectOf(root).Stretch();
+    ScreenRoot(root);
     root.AddComponent<Screen>().destroyable = true;
     const Goal goal = CurrentGoal();
     const bool campaign = goal == Goal::Camapign;
@@ -306,7 +315,7 @@ void BuildSectionTables(SectionsScreen& screen) {
 }
 
 void BuildSections(GameObject& root) {
-    RectOf(root).Stretch();
+    ScreenRoot(root);
     SectionsScreen& screen = root.AddComponent<SectionsScreen>();
     screen.destroyable = true;
     const Goal goal = CurrentGoal();

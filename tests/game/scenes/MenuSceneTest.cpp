@@ -18,6 +18,8 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/Tile.h"
+#include "game/ui/look/ScreenMotion.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/core/SceneManager.h"
 #include "platform/os/Application.h"
 #include "platform/os/Settings.h"
@@ -300,6 +302,25 @@ TEST_F(MenuSceneTest, OptionsAreStoredAndAppliedAtOnce) {
     ASSERT_NE(garage, nullptr);
     ASSERT_TRUE(garage->maxSpeedText);
     EXPECT_TRUE(garage->maxSpeedText->text.ends_with(" MPH")) << garage->maxSpeedText->text;
+}
+
+TEST_F(MenuSceneTest, AScreenSlidesInWithItsTilesOneAfterAnother) {
+    StartMenu();
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Frames(3); // 0.05 s
+    platform::GameObject* maps = PageObject();
+    ASSERT_EQ(Page(), "Maps");
+    auto& root = static_cast<platform::RectTransform&>(maps->transform());
+    const float home = 0;
+    EXPECT_GT(root.anchoredPosition().x, home + 1) << "still sliding in from the right";
+    EXPECT_LT(root.anchoredPosition().x, home + ScreenMotion::slide);
+    const auto alpha = [&](const char* name) { return Find(*maps, name)->GetComponent<platform::CanvasGroup>()->alpha; };
+    EXPECT_GT(alpha("Map 1"), alpha("Map 9")) << "the first tile ahead of the last";
+    Frames(40);
+    EXPECT_FLOAT_EQ(root.anchoredPosition().x, home);
+    EXPECT_FLOAT_EQ(alpha("Map 9"), 1.0f);
+    EXPECT_FLOAT_EQ(maps->GetComponent<platform::CanvasGroup>()->alpha, 1.0f);
 }
 
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
