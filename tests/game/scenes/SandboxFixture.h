@@ -9,6 +9,7 @@
 #include "game/ui/look/LookSprites.h"
 #include "game/ui/look/Palette.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
@@ -57,6 +58,7 @@ protected:
 
     void TearDown() override {
         UiFixture::TearDown();
+        platform::Screen::Reset();
         platform::PlayerPrefs::Close();
         platform::Paths::SetDataDir("");
         std::filesystem::remove_all(dir);

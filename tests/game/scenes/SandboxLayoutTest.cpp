@@ -1,6 +1,7 @@
 // The sandbox's screens against the look sheet: tiles and buttons at the sheet's rectangles (on a 1280 x 720
 // screen, measured back in sheet units) and every label inside its box.
 #include "game/ui/look/Look.h"
+#include "platform/core/Screen.h"
 #include "tests/game/scenes/SandboxFixture.h"
 
 #include <cmath>
@@ -85,10 +86,15 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
 }
 
 TEST_F(SandboxLayoutTest, EveryLabelFitsItsBox) {
+    // The common screen shapes: 16:9, a wide one (fit to the height) and 4:3 (fit to the width).
+    const std::pair<int, int> screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
+    for (auto [width, height] : screens)
     for (const std::string& name : SandboxNames()) {
         if (name.starts_with("car")) continue; // the driving sandbox's HUD has its own tests
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name + " at " + std::to_string(width) + "x" + std::to_string(height));
         MainLoopReset();
+        platform::Screen::width = width;
+        platform::Screen::height = height;
         Open(name);
         std::vector<platform::Text*> texts;
         for (platform::GameObject* root :
