@@ -36,7 +36,7 @@ using platform::GameObject;
 using platform::Transform;
 
 constexpr float panelWidth = 1040, padding = 64, fieldWidth = panelWidth - 2 * padding;
-constexpr float fieldHeight = 88, fieldPitch = 160;
+constexpr float fieldHeight = 88, fieldPitch = 140;
 
 /// The flow now open: its stack and its close action.
 struct Flow {
@@ -78,7 +78,7 @@ private:
 /// A labelled field with its message line: the tile takes the focus and the pointer, the field the typing.
 InputFieldHolder& Field(Transform& t, float y, const std::string& name, const std::string& hint,
                         const std::string& defaultMessage, bool password, int limit = 64) {
-    GameObject& holderObject = Look::Object(name + " field", t, {padding, y, fieldWidth, 132});
+    GameObject& holderObject = Look::Object(name + " field", t, {padding, y, fieldWidth, fieldPitch - 8});
     InputFieldHolder& holder = holderObject.AddComponent<InputFieldHolder>();
     Look::TileParts box = Look::Tile(holderObject.transform(), {0, 0, fieldWidth, fieldHeight}, nullptr, nullptr);
     box.object->name = name;
@@ -107,7 +107,7 @@ InputFieldHolder& Field(Transform& t, float y, const std::string& name, const st
     box.button->onClick.AddListener(*box.object, [request] { request->Request(); });
     TextStyle message = TextStyle::Body();
     message.size = 26;
-    holder.messageText = &Look::Text(holderObject.transform(), {8, fieldHeight + 4, fieldWidth - 16, 36}, "", message);
+    holder.messageText = &Look::Text(holderObject.transform(), {8, fieldHeight + 10, fieldWidth - 16, 32}, "", message);
     holder.defaultMessage = defaultMessage;
     holder.inputField = &field;
     holder.ShowDefaultMessage();

@@ -1,6 +1,7 @@
 // SandboxScenes: the menu scene over demo progress, and the way to a start screen.
 #include "game/scenes/SandboxScenes.h"
 
+#include "game/menu/AccountWindows.h"
 #include "game/menu/MainMenu.h"
 #include "game/core/Region.h"
 #include "game/persistence/Preference.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/ui/ConfirmDialog.h"
 #include "game/ui/Toast.h"
+#include "game/ui/WindowsController.h"
 #include "game/ui/look/MedalTier.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -103,7 +105,11 @@ public:
             menu->SelectMapSection(0);
         }
         if (start == "options") menu->ShowOptions();
-        if (start == "account") menu->ShowAccountWindow(false);
+        if (start == "account" || start == "signup") menu->ShowAccountWindow(false);
+        if (start == "signup")
+            if (WindowsController* flow = Common::Account::AccountHelper::Stack())
+                if (auto* signIn = dynamic_cast<Common::Account::SignInWindow*>(flow->LastWindow()))
+                    signIn->OpenSignUpWindow();
         if (start == "confirm")
             menu->ShowConfirmDialog(ConfirmDialog::Data(
                 "Tutorial",
@@ -122,7 +128,7 @@ void BuildSandbox(platform::Scene& scene) {
 }
 
 constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores", "garage",
-                                       "options", "account", "confirm",  "toast"};
+                                       "options", "account", "signup",   "confirm",    "toast"};
 
 } // namespace
 
