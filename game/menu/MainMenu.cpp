@@ -9,6 +9,7 @@
 #include "game/core/SoundController.h"
 #include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
+#include "game/input/KeyBindings.h"
 #include "game/menu/AccountWindows.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Garage.h"
@@ -48,6 +49,7 @@ void MainMenu::OnDestroy() {
 void MainMenu::Start() {
     const bool first = Scene::IsFirstScene();
     if (first && Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
+    if (first) KeyBindings::Load();
     if (first && !demo) {
         platform::Instantiate(AppController::Template());
         if (Preference::IsTouchControl()) InputUI::EventController::Lock();

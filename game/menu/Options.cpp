@@ -5,6 +5,7 @@
 #include "game/core/Region.h"
 #include "game/core/SoundController.h"
 #include "game/input/EventController.h"
+#include "game/menu/BindingsWindow.h"
 #include "game/menu/MainMenu.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Storage.h"
@@ -128,7 +129,8 @@ void BuildOptions(GameObject& root) {
              {{"Gameplay", Act([](MainMenu& m) { m.ShowGameplayWindow(); })},
               {"Graphics", Act([](MainMenu& m) { m.ShowGraphicWindow(); })},
               {"Speed unit", OpenOption(Kind::MeasureUnit)},
-              {"Motion blur", OpenOption(Kind::Blur)}});
+              {"Motion blur", OpenOption(Kind::Blur)},
+              {"Keys and buttons", Act([](MainMenu& m) { m.windowsController->Create(BindingsWindow::Template()); })}});
 }
 
 void BuildGameplay(GameObject& root) {

@@ -58,7 +58,7 @@ void BuildMenuScene(platform::Scene&) {
     LookScreens::ToastBox(sheet("Overlay"));
 
     // Every tile size the menus use has its look before the effect indexes them.
-    for (auto [w, h] : {std::pair{512, 256}, {768, 600}, {768, 128}, {768, 384}, {300, 104}, {96, 96}, {912, 88}})
+    for (auto [w, h] : {std::pair{512, 256}, {768, 600}, {768, 128}, {768, 384}, {300, 104}, {96, 96}, {912, 88}, {360, 88}})
         LookSprites::Tile(w, h);
     Look::Effect(canvas);
 

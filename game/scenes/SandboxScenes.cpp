@@ -2,6 +2,7 @@
 #include "game/scenes/SandboxScenes.h"
 
 #include "game/menu/AccountWindows.h"
+#include "game/menu/BindingsWindow.h"
 #include "game/menu/MainMenu.h"
 #include "game/core/Region.h"
 #include "game/persistence/Preference.h"
@@ -104,7 +105,8 @@ public:
             menu->ShowMapSections(0);
             menu->SelectMapSection(0);
         }
-        if (start == "options") menu->ShowOptions();
+        if (start == "options" || start == "keys") menu->ShowOptions();
+        if (start == "keys") menu->windowsController->Create(MainMenu::BindingsWindow::Template());
         if (start == "account" || start == "signup") menu->ShowAccountWindow(false);
         if (start == "signup")
             if (WindowsController* flow = Common::Account::AccountHelper::Stack())
@@ -128,7 +130,7 @@ void BuildSandbox(platform::Scene& scene) {
 }
 
 constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores", "garage",
-                                       "options", "account", "signup",   "confirm",    "toast"};
+                                       "options", "keys",    "account",  "signup",     "confirm", "toast"};
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "game/core/Library.h"
 #include "game/core/Region.h"
 #include "game/core/Scene.h"
+#include "game/input/KeyBindings.h"
+#include "game/menu/BindingsWindow.h"
 #include "game/menu/Garage.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/Options.h"
@@ -26,6 +28,7 @@
 #include "tests/game/scenes/SandboxFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace sandboxtest {
 namespace {
@@ -321,6 +324,64 @@ TEST_F(MenuSceneTest, AScreenSlidesInWithItsTilesOneAfterAnother) {
     EXPECT_FLOAT_EQ(root.anchoredPosition().x, home);
     EXPECT_FLOAT_EQ(alpha("Map 9"), 1.0f);
     EXPECT_FLOAT_EQ(maps->GetComponent<platform::CanvasGroup>()->alpha, 1.0f);
+}
+
+TEST_F(MenuSceneTest, KeysAndButtonsAreRebound_AConflictIsRefusedAndNamed_AndStoredInTheSettingsFile) {
+    const std::filesystem::path config = dir / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    KeyBindings::ResetToDefaults();
+    StartMenu();
+    Menu().ShowOptions();
+    Frames(2);
+    auto& window = Menu().windowsController->Create<MainMenu::BindingsWindow>(MainMenu::BindingsWindow::Template());
+    Frames(2);
+    ASSERT_EQ(Page(), "KeyBindings");
+    using A = KeyBindings::Action;
+    using D = KeyBindings::Device;
+    EXPECT_TRUE(Shows(*Find(*PageObject(), "Gas key"), "UpArrow"));
+
+    // Gas on W: the press of the cell itself is not taken, the next key is.
+    window.Capture(D::Keyboard, A::Gas);
+    Key(KeyCode::W);
+    EXPECT_EQ(KeyBindings::Get(D::Keyboard, A::Gas), int(KeyCode::W));
+    EXPECT_TRUE(Shows(*Find(*PageObject(), "Gas key"), "W"));
+    // Brake on W too: refused, named, nothing changes.
+    window.Capture(D::Keyboard, A::Brake);
+    Key(KeyCode::W);
+    EXPECT_EQ(KeyBindings::Get(D::Keyboard, A::Brake), int(KeyCode::DownArrow));
+    EXPECT_EQ(window.Message(), "W is already used for Gas");
+    // Backspace keeps the binding; the gamepad has its own table.
+    window.Capture(D::Keyboard, A::Brake);
+    Key(KeyCode::Backspace);
+    EXPECT_FALSE(window.Capturing());
+    EXPECT_EQ(KeyBindings::Get(D::Keyboard, A::Brake), int(KeyCode::DownArrow));
+    window.Capture(D::Gamepad, A::Restart);
+    Play({[] { platform::Input::InjectGamepadButton(0, int(platform::GamepadButton::North), true); },
+          [] { platform::Input::InjectGamepadButton(0, int(platform::GamepadButton::North), false); }});
+    EXPECT_EQ(KeyBindings::Get(D::Gamepad, A::Restart), int(platform::GamepadButton::North));
+
+    // Stored in the user's settings file and read back at the next start.
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    EXPECT_EQ(platform::Settings::GetString("keyboardBindings"),
+              "Gas=W;Brake=DownArrow;Left=LeftArrow;Right=RightArrow;Pause=Escape;Restart=R");
+    KeyBindings::ResetToDefaults();
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    EXPECT_EQ(platform::Settings::GetString("keyboardBindings"), "") << "the defaults are stored as none";
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(KeyBindingsText, ReadsWhatItWritesAndRefusesBrokenOrDoubledTexts) {
+    using D = KeyBindings::Device;
+    const KeyBindings::Table pad = KeyBindings::Defaults(D::Gamepad);
+    EXPECT_EQ(KeyBindings::FromText(D::Gamepad, KeyBindings::ToText(D::Gamepad, pad)), pad);
+    const char* broken[] = {"Gas", "Gas=", "Gas=Nothing", "Jump=A", "Gas=A;Gas=B", "Gas=DownArrow",
+                            "Gas=UpArrow;Brake=UpArrow"};
+    for (const char* text : broken)
+        EXPECT_EQ(KeyBindings::FromText(D::Keyboard, text), std::nullopt) << text;
+    const auto partial = KeyBindings::FromText(D::Keyboard, "Restart=F5");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ((*partial)[std::size_t(KeyBindings::Action::Restart)], int(KeyCode::F5)) << "others keep their defaults";
 }
 
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
