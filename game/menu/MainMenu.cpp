@@ -17,6 +17,7 @@
 #include "game/menu/MenuScreens.h"
 #include "game/menu/Options.h"
 #include "game/online/account/MantoAccount.h"
+#include "game/online/scores/PendingScores.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -50,6 +51,11 @@ void MainMenu::Start() {
     const bool first = Scene::IsFirstScene();
     if (first && Library::stock) RequirementLevelAssigner::Assign(Library::stock->cars);
     if (first) KeyBindings::Load();
+    if (first && !demo) {
+        // Records the score tables have not received yet go out at start and at every sign-in.
+        PendingScores::InstallServices();
+        PendingScores::Flush();
+    }
     if (first && !demo) {
         platform::Instantiate(AppController::Template());
         if (Preference::IsTouchControl()) InputUI::EventController::Lock();
