@@ -99,8 +99,8 @@ public:
             menu->ShowMaps(0);
             menu->ShowMapSections(1);
         }
-        if (start == "garage") {
-            menu->ShowMapTypes(int(Goal::Camapign));
+        if (start == "garage" || start == "freeride") {
+            menu->ShowMapTypes(int(start == "garage" ? Goal::Camapign : Goal::FreeRide));
             menu->ShowMaps(0);
             menu->ShowMapSections(0);
             menu->SelectMapSection(0);
@@ -129,7 +129,7 @@ void BuildSandbox(platform::Scene& scene) {
     GameObject::Create("SandboxStart").AddComponent<SandboxStart>();
 }
 
-constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores", "garage",
+constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores", "garage", "freeride",
                                        "options", "keys",    "account",  "signup",     "confirm", "toast"};
 
 } // namespace

@@ -384,6 +384,54 @@ TEST(KeyBindingsText, ReadsWhatItWritesAndRefusesBrokenOrDoubledTexts) {
     EXPECT_EQ((*partial)[std::size_t(KeyBindings::Action::Restart)], int(KeyCode::F5)) << "others keep their defaults";
 }
 
+TEST_F(MenuSceneTest, GarageSkinsAndColoursUnlockByLevelAndOnlyAnAvailableChoiceIsStored) {
+    Storage::Set(BoolCell::VideoTutorialShown, true);
+    StartMenu();
+    const std::vector<CarInfo>& cars = Library::stock->cars;
+    int withTwo = -1;
+    for (std::size_t i = 0; i < cars.size() && withTwo < 0; ++i)
+        if (cars[i].skins.size() >= 2) withTwo = int(i);
+    ASSERT_GE(withTwo, 0);
+    const CarInfo& car = cars[std::size_t(withTwo)];
+    const int needed = car.skins[1].requirementLevel ? car.skins[1].requirementLevel->skin : 0;
+    ASSERT_GT(needed, 1) << "a second skin waits for a level";
+    using G = MainMenu::Garage;
+    EXPECT_EQ(G::SkinAvailability(car, 1, needed - 1), G::Availability::Unlockable);
+    EXPECT_EQ(G::SkinAvailability(car, 1, needed), G::Availability::Available);
+    EXPECT_EQ(G::SkinAvailability(car, 0, 1), G::Availability::Available);
+    EXPECT_EQ(G::SkinAvailability(car, 2, 1), G::Availability::Available) << "skins above the second are open";
+
+    Menu().ShowMapTypes(int(Goal::FreeRide));
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(0);
+    Frames(2);
+    auto* garage = dynamic_cast<G*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    while (garage->Shown().carId != withTwo)
+        garage->Change(true);
+    ASSERT_EQ(garage->Shown().skinId, 0);
+    // Level 1: colours that need more are not shown.
+    for (int c = 0; c < int(car.skins[0].colorVariants.size()); ++c)
+        EXPECT_EQ(garage->ColorShown(c), car.skins[0].IsColorVariantUnlocked(1, c)) << "colour " << c;
+
+    garage->ChangeSkin(true);
+    ASSERT_EQ(garage->Shown().skinId, 1);
+    EXPECT_EQ(garage->buttonText->text, "Locked");
+    const int storedColor = Preference::GetCarColor(car.CarName());
+    garage->SetCarColor(0);
+    EXPECT_EQ(Preference::GetCarColor(car.CarName()), storedColor) << "a locked skin's colour is shown, not stored";
+    garage->Select();
+    Frames(2);
+    EXPECT_TRUE(Shows(*PageObject(), "Level " + std::to_string(needed) + " is required"));
+    EXPECT_EQ(raceLoads, 0);
+    EXPECT_EQ(Preference::GetCarSkin(car.CarName()), 0) << "nothing stored";
+    Menu().Return();
+    for (std::size_t k = 1; k < car.skins.size(); ++k)
+        garage->ChangeSkin(true);
+    EXPECT_EQ(garage->Shown().skinId, 0) << "past the last skin comes the first";
+}
+
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
