@@ -212,7 +212,14 @@ void MainMenu::LoadMap() {
     ShowCommunique("Loading");
     InputUI::EventController::Disable();
     platform::Time::targetFrameRate = Preference::FPSLimit();
-    Scene::Load(SceneName::Game);
+    if (platform::Status loaded = Scene::TryLoad(SceneName::Game); !loaded) {
+        // The player is not left on "Loading" with the keys switched off: the menu comes back and says so.
+        platform::Log::Error("the race could not be loaded: " + loaded.error());
+        Return();
+        platform::Time::targetFrameRate = menuFrameRate;
+        InputUI::EventController::Enable();
+        ShowCommunique("The race could not be loaded.");
+    }
 }
 
 // ---- windows --------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "game/persistence/Storage.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MenuScene.h"
 #include "game/ui/Tile.h"
 #include "game/ui/look/ScreenMotion.h"
 #include "platform/ui/CanvasGroup.h"
@@ -430,6 +431,28 @@ TEST_F(MenuSceneTest, GarageSkinsAndColoursUnlockByLevelAndOnlyAnAvailableChoice
     for (std::size_t k = 1; k < car.skins.size(); ++k)
         garage->ChangeSkin(true);
     EXPECT_EQ(garage->Shown().skinId, 0) << "past the last skin comes the first";
+}
+
+TEST_F(MenuSceneTest, ARaceThatCannotBeLoadedBringsTheMenuBackWithAMessage) {
+    Storage::Set(BoolCell::VideoTutorialShown, true);
+    Storage::Set(ByteCell::CarGhost, Preference::CarGhost::Disabled);
+    platform::SceneManager::RegisterScene(int(SceneName::Menu), "Menu", BuildMenuScene); // and no race scene
+    ASSERT_TRUE(platform::SceneManager::LoadScene(int(SceneName::Menu)).ok());
+    Frames(4);
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(0);
+    Frames(2);
+    auto* garage = dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    garage->Select();
+    Frames(3);
+    EXPECT_EQ(Page(), "Communique");
+    EXPECT_TRUE(Shows(*PageObject(), "The race could not be loaded."));
+    EXPECT_TRUE(InputUI::EventController::active) << "the keys work again";
+    Key(KeyCode::Return); // OK
+    EXPECT_EQ(Page(), "Garage");
 }
 
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
