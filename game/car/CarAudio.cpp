@@ -1,6 +1,7 @@
 // CarAudio: the engine sound's pitch models, the per-step choice between them and the debounce.
 #include "game/car/CarAudio.h"
 
+#include "game/car/Motor.h"
 #include "game/catalogue/CarInfo.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/os/Log.h"
@@ -12,13 +13,15 @@ using platform::Vector2;
 
 CarAudio::GearPitch::GearPitch(CarAudio& owner, std::vector<Vector2> pitches)
     : pitches(std::move(pitches)), owner(owner) {
-    assert(!this->pitches.empty());
+    // The catalogue holds every car to one pair per motor gear.
+    assert(this->pitches.size() == std::size_t(Motor::gears));
 }
 
 float CarAudio::GearPitch::GetPitchValue() {
-    // A motor with more gears than the table has pitch pairs keeps to the last pair.
-    const int last = int(pitches.size()) - 1;
-    const Vector2 range = pitches[std::size_t(std::clamp(owner.sound.clipId, 0, last))];
+    // Every gear the motor reports (0 to Motor::gears - 1) has its own pair.
+    const int gear = owner.sound.clipId;
+    assert(gear >= 0 && gear < int(pitches.size()));
+    const Vector2 range = pitches[std::size_t(gear)];
     return range.x + (range.y - range.x) * owner.sound.progress;
 }
 

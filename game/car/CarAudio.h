@@ -50,7 +50,7 @@ public:
         GearPitch(CarAudio& owner, std::vector<platform::Vector2> pitches);
         void OnBegin() override {}
         float GetPitchValue() override;
-        std::vector<platform::Vector2> pitches; ///< one pair per gear
+        std::vector<platform::Vector2> pitches; ///< one pair per motor gear (Motor::gears)
     private:
         CarAudio& owner;
     };

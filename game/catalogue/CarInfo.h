@@ -33,7 +33,7 @@ struct CarInfo {
         std::string clip;                     ///< asset key of the looping engine sample (sound generator)
         std::vector<platform::Vector2> idle;  ///< idle sweeps, cycled; at least one
         std::vector<platform::Vector2> vmax;  ///< top-speed sweeps, cycled; at least one
-        std::vector<platform::Vector2> gears; ///< bottom and top pitch of each gear, one per gear
+        std::vector<platform::Vector2> gears; ///< bottom and top pitch of each of the motor's gears
         platform::Vector2 slow;               ///< run-down sweep (x differs from y)
     };
 

@@ -1,6 +1,7 @@
 // CatalogueLoader: strict JSON reading of the catalogue; every failure names its file and field path.
 #include "game/catalogue/CatalogueLoader.h"
 
+#include "game/car/Motor.h"
 #include "game/catalogue/CarModels.h"
 #include "game/core/Engine.h"
 #include "platform/io/Files.h"
@@ -243,8 +244,9 @@ CarInfo::Sound ReadSound(const Json& value, const std::string& path) {
     sound.clip = ReadString(o.Get("clip"), o.PathOf("clip"));
     sound.idle = ReadPitches(o.Get("idle"), o.PathOf("idle"), 1, many);
     sound.vmax = ReadPitches(o.Get("vmax"), o.PathOf("vmax"), 1, many);
-    // The motor reports gears 0 to gears - 1; every one needs its pitch range.
-    sound.gears = ReadPitches(o.Get("gears"), o.PathOf("gears"), Engine::Car::gears, Engine::Car::gears);
+    // The motor reports gears 0 to Motor::gears - 1 (six, not the five the constants declare): every one
+    // needs its own pitch range, or the top gear would replay the one below it.
+    sound.gears = ReadPitches(o.Get("gears"), o.PathOf("gears"), Motor::gears, Motor::gears);
     const std::string slowPath = o.PathOf("slow");
     sound.slow = ReadVector2(o.Get("slow"), slowPath);
     RequirePositive(sound.slow.x, Element(slowPath, 0));

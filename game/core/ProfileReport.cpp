@@ -1,9 +1,11 @@
 #include "game/core/ProfileReport.h"
 
 #include "game/persistence/Cells.h"
+#include "game/persistence/IConvertibleToText.h"
 #include "game/persistence/Parser.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
+#include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
@@ -12,6 +14,7 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +33,41 @@ constexpr std::array<std::pair<int, const char*>, 6> stringNames{{{0, "Login"},
                                                                    {6, "PendingScores"}}};
 constexpr std::array<const char*, 4> sectionNames{"A", "B", "C", "full route"};
 constexpr std::array<const char*, 4> medalNames{"bronze", "silver", "gold", "platinum"};
+
+/// A stored text as a terminal can show it: control characters (C0, DEL and C1) and the backslash are
+/// written as escapes (\n, \r, \t, \\, \xNN, \u0085), so a damaged or crafted text can neither
+/// move the cursor nor pass for lines of the report; a double quote becomes \" inside the quotes.
+std::string Escape(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            const auto code = static_cast<unsigned char>(text[++i]); // U+0080-U+009F in UTF-8
+            out += "\\u00";
+            out += hex[code >> 4];
+            out += hex[code & 0xF];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 void Pad(std::ostringstream& o, const std::string& s, size_t width) {
     o << s;
@@ -68,17 +106,24 @@ std::string SetMark(bool set) {
     return set ? "" : "   (never set: the game uses its default)";
 }
 
-template <class Record> bool Read(Record& record, const std::string& text, std::string& why) {
-    Parser parser(text);
-    try {
-        record.LoadFromText(parser);
-        return true;
-    } catch (const Parser::DataEnd&) {
-        why = "the text ends too early";
-    } catch (const std::exception& e) {
-        why = e.what();
+/// Reads a stored record with the game's own reader (the same salvage rule), so the report says what
+/// the game will make of it. False when the game would replace it; the reason is in `why`. Mended parts
+/// are listed under the record's line.
+bool Read(std::ostringstream& o, const char* name, IConvertibleToText& record, StringCell cell,
+          std::string& why) {
+    const std::optional<platform::StoredValue> stored = platform::PlayerPrefs::GetStored(Storage::Key(cell));
+    if (stored && stored->type != platform::StoredValue::Type::Text) {
+        why = std::string("the cell holds a ") + stored->TypeName() + " value, not a text";
+        return false;
     }
-    return false;
+    const RecordReading reading = RecordRecovery::Read(record, stored ? stored->bytes : std::string());
+    if (reading.outcome == RecordReading::Outcome::Unreadable) {
+        why = reading.reason;
+        return false;
+    }
+    for (const std::string& repair : reading.repairs)
+        o << "  " << name << ": mended when read: " << Escape(repair) << "\n";
+    return true;
 }
 
 void Records(std::ostringstream& o) {
@@ -86,8 +131,8 @@ void Records(std::ostringstream& o) {
     if (Storage::IsSet(StringCell::Progress)) {
         Progress::Record record;
         std::string why;
-        if (!Read(record, Storage::Get(StringCell::Progress), why)) {
-            o << "  Progress: cannot be read (" << why << ")\n";
+        if (!Read(o, "Progress", record, StringCell::Progress, why)) {
+            o << "  Progress: cannot be read (" << Escape(why) << ")\n";
         } else {
             o << "  Progress: experience " << record.exp << "\n";
             int played = 0;
@@ -114,8 +159,8 @@ void Records(std::ostringstream& o) {
     if (Storage::IsSet(StringCell::GhostTime)) {
         Progress::GhostTime ghosts;
         std::string why;
-        if (!Read(ghosts, Storage::Get(StringCell::GhostTime), why)) {
-            o << "  GhostTime: cannot be read (" << why << ")\n";
+        if (!Read(o, "GhostTime", ghosts, StringCell::GhostTime, why)) {
+            o << "  GhostTime: cannot be read (" << Escape(why) << ")\n";
         } else {
             int saved = 0;
             o << "  GhostTime: own ghosts\n";
@@ -133,13 +178,13 @@ void Records(std::ostringstream& o) {
     if (Storage::IsSet(StringCell::CarCustomisation)) {
         Preference::Record cars;
         std::string why;
-        if (!Read(cars, Storage::Get(StringCell::CarCustomisation), why)) {
-            o << "  CarCustomisation: cannot be read (" << why << ")\n";
+        if (!Read(o, "CarCustomisation", cars, StringCell::CarCustomisation, why)) {
+            o << "  CarCustomisation: cannot be read (" << Escape(why) << ")\n";
         } else {
             o << "  CarCustomisation:" << (cars.Entries().empty() ? " no car customised yet" : "") << "\n";
             for (const auto& [car, value] : cars.Entries())
-                o << "    " << car << ": colour " << (value & 0xFF) << ", skin " << ((value >> 8) & 0xFF)
-                  << "\n";
+                o << "    " << Escape(car) << ": colour " << (value & 0xFF) << ", skin "
+                  << ((value >> 8) & 0xFF) << "\n";
         }
     }
 }
@@ -178,12 +223,14 @@ std::string ProfileReportText() {
         const auto cell = static_cast<StringCell>(id);
         o << "  ";
         Pad(o, std::string(name) + " (" + Storage::Key(cell) + ")", 26);
-        if (!Storage::IsSet(cell))
+        const std::optional<platform::StoredValue> stored =
+            platform::PlayerPrefs::GetStored(Storage::Key(cell));
+        if (!stored)
             o << "missing\n";
-        else {
-            const std::string text = Storage::Get(cell);
-            o << '"' << text << "\" (" << text.size() << " characters)\n";
-        }
+        else if (stored->type != platform::StoredValue::Type::Text)
+            o << "a " << stored->TypeName() << " value, not a text (not shown)\n";
+        else
+            o << '"' << Escape(stored->bytes) << "\" (" << stored->bytes.size() << " characters)\n";
         shown.insert(Storage::Key(cell));
     }
     Records(o);
@@ -192,15 +239,20 @@ std::string ProfileReportText() {
     // never printed.
     static const std::set<std::string> packed{"b0", "ib0", "y0", "y1", "y2", "iy0"};
     std::ostringstream other;
-    for (const platform::PrefEntry& e : platform::PlayerPrefs::All()) {
-        if (shown.count(e.key) || packed.count(e.key)) continue;
-        other << "  " << e.key << ": ";
-        if (e.key == "mantoaccount")
+    for (const std::string& key : platform::PlayerPrefs::Keys()) {
+        if (shown.count(key) || packed.count(key)) continue;
+        other << "  " << Escape(key) << ": ";
+        const std::optional<platform::StoredValue> value = platform::PlayerPrefs::GetStored(key);
+        if (key == "mantoaccount")
             other << "(saved sign-in, not shown)";
-        else if (const int* i = std::get_if<int>(&e.value))
-            other << *i;
+        else if (!value)
+            other << "(gone)";
+        else if (value->type == platform::StoredValue::Type::Integer)
+            other << value->integer;
+        else if (value->type == platform::StoredValue::Type::Text)
+            other << '"' << Escape(value->bytes) << '"';
         else
-            other << '"' << std::get<std::string>(e.value) << '"';
+            other << "a " << value->TypeName() << " value of " << value->bytes.size() << " bytes (not shown)";
         other << "\n";
     }
     if (!other.str().empty()) o << "\nOther keys\n" << other.str();

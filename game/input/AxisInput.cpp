@@ -57,6 +57,8 @@ bool AxisInput::AxisController::HasInput(float unscaledDeltaTime) {
         clickId = 0;
         return false;
     }
+    // A button acts on its press: until it is released, holding it does nothing more.
+    if (button && clickId > 0) return false;
     delay -= unscaledDeltaTime;
     if (delay > 0 && sign == oldValue) return false;
     if (!button && std::fabs(value) < 0.3f) return false;
@@ -64,6 +66,15 @@ bool AxisInput::AxisController::HasInput(float unscaledDeltaTime) {
     delay = clickId == 0 ? secondClickDelay : nextClickDelay;
     ++clickId;
     return true;
+}
+
+void AxisInput::AxisController::Skip() {
+    if (MyUtils::FloatUtils::ToSign(platform::Input::GetAxisRaw(name)) == 0) {
+        delay = 0;
+        clickId = 0;
+    } else if (button) {
+        clickId = std::max(clickId, 1);
+    }
 }
 
 // ---- AxisInput -----------------------------------------------------------------------------------------
@@ -82,12 +93,16 @@ void AxisInput::Begin(const EventController& controller) {
 }
 
 void AxisInput::Update() {
-    if (blockade || axes.size() != 4) return;
+    if (axes.size() != 4) return;
     // While a text field is being edited, letters and Return belong to the field, not to the navigator,
     // and so does the frame in which the edit ends.
     const bool wasEditing = editingText;
     editingText = platform::Input::textInputActive();
-    if (editingText || wasEditing) return;
+    if (blockade || editingText || wasEditing) {
+        for (AxisController& axis : axes)
+            axis.Skip();
+        return;
+    }
     AxisController& horizontal = axes[0];
     AxisController& vertical = axes[1];
     AxisController& submit = axes[2];

@@ -42,24 +42,32 @@ public:
         const Coordinate coordinate;
     };
 
-    /// One input axis with its own key-repeat: a held direction fires at once, again after 0.6 s and then
-    /// every 0.3 s; a change of direction fires at once. Direction axes ignore |value| < 0.3.
+    /// One input axis. A held direction fires at once, again after 0.6 s and then every 0.3 s; a change
+    /// of direction fires at once; direction axes ignore |value| < 0.3. A button (Submit, Return) fires
+    /// on the press only: held, it does not repeat, so one long press cannot race through screens. A
+    /// button already held when the controller is made (a press that began on another screen) fires only
+    /// after it has been released.
     class AxisController {
     public:
-        AxisController(std::string name, bool button) : name(std::move(name)), button(button) {}
+        AxisController(std::string name, bool button)
+            : name(std::move(name)), button(button), clickId(button ? 1 : 0) {}
         /// Reads the axis once this frame (raw value) and decides whether it fires; `unscaledDeltaTime` is
         /// the frame's real duration in seconds.
         bool HasInput(float unscaledDeltaTime);
         bool HasInput();
+        /// A frame in which the navigator takes no input (grid rebuild, text editing): a released axis
+        /// is seen as released, and a button held now counts as already pressed, so it cannot act later
+        /// without being pressed again.
+        void Skip();
         /// The direction of the last fire, -1 or 1 (0 before the first).
         int GetInput() const { return oldValue; }
 
         const std::string name;
-        const bool button; ///< Submit and Return: no dead zone
+        const bool button; ///< Submit and Return: no dead zone, no repeat
 
     private:
         float delay = 0; ///< seconds until the next repeat
-        int clickId = 0; ///< fires since the axis was last released
+        int clickId;     ///< fires since the axis was last released
         int oldValue = 0;
     };
 

@@ -58,6 +58,8 @@ void MainMenu::Start() {
     }
     if (first && !demo) {
         platform::Instantiate(AppController::Template());
+        TellProfileRepairs(AppController::ProfileLoadReport());
+        // Keys and the gamepad do not move through the menu while a touch scheme is selected.
         if (Preference::IsTouchControl()) InputUI::EventController::Lock();
         if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
         Options::ApplyQuality();
@@ -95,7 +97,7 @@ void MainMenu::FirstStart() {
     }
     if (!::MantoAccount::Exists() && (version == 0 || version > 2) && AppController::RunId() <= 1)
         ShowLoginWindow();
-    Progress::leftDailyRewards = Storage::Get(ByteCell::LeftDailyRewards);
+    Progress::LoadLeftDailyRewards();
     Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
 }
 
@@ -279,6 +281,19 @@ void MainMenu::CompleteAction(Window& window) {
 platform::GameObject* MainMenu::GetCurrentWindow() const {
     ::Window* last = windowsController ? windowsController->LastWindow() : nullptr;
     return last ? &last->gameObject() : nullptr;
+}
+
+void MainMenu::TellProfileRepairs(const LoadReport& report) {
+    if (!report.SetAside()) return;
+    bool replaced = false;
+    for (const LoadReport::Entry& entry : report.unreadable)
+        replaced = replaced || !entry.backupKey.empty();
+    AppController::Notify(replaced
+                              ? "Part of your profile could not be read and was started again; the old "
+                                "copy was kept"
+                              : "Part of your profile was damaged and has been repaired; the old copy was "
+                                "kept",
+                          replaced ? Toast::Kind::Error : Toast::Kind::Information);
 }
 
 void MainMenu::UpdateDailyRewards() {

@@ -8,6 +8,7 @@
 #include "game/online/web/IConnectionController.h"
 #include "game/ui/ConfirmDialog.h"
 #include "game/ui/WindowsController.h"
+#include "game/persistence/LoadReport.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -87,7 +88,10 @@ public:
     /// The scene object of the stack's last window (null when empty).
     platform::GameObject* GetCurrentWindow() const;
 
-    /// "Daily rewards: " and the number left.
+    /// Tells the player once, on the toast, when loading the profile kept something aside (a record
+    /// mended, or one replaced by a fresh record); nothing when the profile read cleanly.
+    static void TellProfileRepairs(const LoadReport& report);
+    /// Writes "Daily rewards: " and the number left into the counter.
     void UpdateDailyRewards();
     const std::string& DailyRewardsText() const { return dailyRewardsText; }
 

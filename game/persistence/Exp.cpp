@@ -3,6 +3,7 @@
 
 #include "game/core/Engine.h"
 #include "game/persistence/Progress.h"
+#include "game/util/MathUtils.h"
 
 #include <charconv>
 
@@ -28,7 +29,7 @@ void Exp::Update() {
 }
 
 bool Exp::Add(int amount) {
-    value += amount;
+    value = MyUtils::MathUtils::SaturatingAdd(value, amount);
     if (value <= required) return false;
     const int before = level;
     Update();

@@ -4,7 +4,6 @@
 
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/Parser.h"
-#include "game/persistence/RecordError.h"
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/IntUtils.h"
@@ -49,10 +48,18 @@ void Preference::Record::ToText(DataWriter& writer) const {
 }
 
 void Preference::Record::LoadFromText(Parser& parser) {
+    repairs.clear();
     while (!parser.IsEnd()) {
         std::string name = parser.GetWord();
+        if (parser.IsEnd()) {
+            repairs.push_back("the car \"" + name + "\" at the end had no value and was left out");
+            return;
+        }
         const auto value = static_cast<std::int16_t>(parser.Int());
-        if (index.contains(name)) throw RecordError("the car \"" + name + "\" is listed twice");
+        if (index.contains(name)) {
+            repairs.push_back("the car \"" + name + "\" was listed twice; its first value was kept");
+            continue;
+        }
         index.emplace(name, carCustomisations.size());
         carCustomisations.emplace_back(std::move(name), value);
     }
@@ -60,8 +67,14 @@ void Preference::Record::LoadFromText(Parser& parser) {
 
 // Loading and saving.
 
+Preference::Control Preference::DefaultControl() {
+    if (platform::Input::touchSupported()) return Control::Arrows;
+    return platform::Input::gamepadCount() > 0 ? Control::Joystick : Control::Keyboard;
+}
+
 LoadReport Preference::CreateProfile() {
     if (platform::Application::SystemLanguage() == platform::SystemLanguage::English) Save(MeasureUnit::Mile);
+    if (const Control device = DefaultControl(); device != Control::Arrows) Save(device);
     return Load();
 }
 
@@ -78,10 +91,7 @@ LoadReport Preference::Load() {
     blur = Storage::Get(ByteCell::Blur, Blur::Disabled);
     camera = Storage::Get<Camera>(ByteCell::Camera);
     carGhost = Storage::Get(ByteCell::CarGhost, CarGhost::Silver);
-    // A phone starts on the arrows; a machine without a touch screen on the keyboard, or its menus could
-    // not be reached by keys or a gamepad.
-    control = Storage::Get(ByteCell::Control,
-                           platform::Input::touchSupported() ? Control::Arrows : Control::Keyboard);
+    control = Storage::Get(ByteCell::Control, DefaultControl());
     fpsLimit = Storage::Get(BoolCell::FPSLimit);
     music = Storage::Get(ByteCell::Music, Music::Enabled);
     measureUnit = Storage::Get<MeasureUnit>(ByteCell::MeasureUnit);

@@ -54,8 +54,10 @@ public:
         void SetCarCustomisation(std::string_view carName, int value, int length, int pos);
 
         void ToText(DataWriter& writer) const override;
-        /// Raises Parser::DataEnd for a number missing at the end and RecordError for a duplicate key.
+        /// Reads every complete pair. A car listed twice keeps its first value, and a name without its
+        /// number at the end is left out; both are listed in Repairs().
         void LoadFromText(Parser& parser) override;
+        std::vector<std::string> Repairs() const override { return repairs; }
 
         const std::vector<std::pair<std::string, std::int16_t>>& Entries() const { return carCustomisations; }
 
@@ -64,6 +66,7 @@ public:
 
         std::vector<std::pair<std::string, std::int16_t>> carCustomisations; ///< in first-entered order
         std::unordered_map<std::string, std::size_t> index;                  ///< key -> position above
+        std::vector<std::string> repairs;
     };
 
     // The settings, read directly by the rest of the game. All zero (fpsLimit false) until Load.
@@ -76,12 +79,17 @@ public:
     static MeasureUnit measureUnit;
     static Music music;
 
-    /// First start only: miles when the system language is English, then Load.
+    /// The control scheme this machine starts with: Arrows with a touch screen; without one Joystick when
+    /// a gamepad is connected, otherwise Keyboard (a touch scheme would lock the menu's keyboard and
+    /// gamepad navigation on a desktop).
+    static Control DefaultControl();
+    /// First start only: miles when the system language is English; on a machine without a touch screen
+    /// the default control scheme is saved (so it stays when a pad is plugged in later); then Load.
     [[nodiscard]] static LoadReport CreateProfile();
     /// Loads the car record, then every setting from its cell, with the defaults for cells never set
-    /// (blur Disabled, camera Behind, carGhost Silver, control Arrows, music Enabled, measureUnit KM,
-    /// brakingAssistance Disabled, fpsLimit false). An unreadable car record is kept aside and replaced by
-    /// an empty one (see RecordRecovery); the settings load all the same.
+    /// (blur Disabled, camera Behind, carGhost Silver, control DefaultControl(), music Enabled,
+    /// measureUnit KM, brakingAssistance Disabled, fpsLimit false). An unreadable car record is kept aside
+    /// and replaced by an empty one (see RecordRecovery); the settings load all the same.
     [[nodiscard]] static LoadReport Load();
     /// A new record filled from StringCell::CarCustomisation; its reading errors reach the caller.
     static Record LoadRecord();

@@ -6,16 +6,21 @@
 #include "game/persistence/Award.h"
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/Parser.h"
+#include "game/persistence/ProfileWrites.h"
 #include "game/persistence/RecordError.h"
 #include "game/persistence/RecordRecovery.h"
 #include "game/persistence/Storage.h"
 #include "game/util/ByteUtils.h"
 #include "game/util/DateUtils.h"
+#include "game/util/MathUtils.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 using MyUtils::ByteUtils;
+using MyUtils::MathUtils;
 
 std::uint8_t Progress::leftDailyRewards = 0;
 Progress::UploadEndpoint Progress::uploadEndpoint;
@@ -76,15 +81,24 @@ void Progress::Record::ToText(DataWriter& writer) const {
 }
 
 void Progress::Record::LoadFromText(Parser& parser) {
+    repairs.clear();
     exp = parser.Int();
     ForEachInTextOrder([&](int type, int map, int section) {
         Map& entry = maps[type][map][section];
         entry.SetRecord(parser.Int());
         if (parser.IsEnd()) throw Parser::DataEnd(); // the medal letter is missing
         const char32_t letter = parser.Char();
-        if (letter < U'A' || letter > U'P')
-            throw RecordError("medal letter out of range in map " + std::to_string(map) + ", type " +
-                              std::to_string(type) + ", section " + std::to_string(section));
+        if (letter < U'A' || letter > U'P') {
+            // One stray letter costs that section's medals, never the whole profile.
+            entry.medal = Medal();
+            static constexpr const char* sectionNames[] = {"A", "B", "C", "full route"};
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(letter));
+            repairs.push_back(std::string("the medal letter ") + code + " of map " + std::to_string(map + 1) +
+                              (type == 0 ? " downhill " : " uphill ") + sectionNames[section] +
+                              " was read as no medal");
+            return;
+        }
         entry.medal = Medal(static_cast<std::uint8_t>(letter - U'A'));
     });
 }
@@ -106,7 +120,7 @@ Progress::Record Progress::Record::Merge(const Record& service, const Record& lo
                 const int factor = section == fullRoute ? Engine::Account::fullMapExpMultilier : 1;
                 for (int medal = 0; medal < Engine::medalsAmount; ++medal) {
                     if (mine.medal.Get(medal) && !theirs.medal.Get(medal))
-                        merged.exp += Award::medalsExp[medal] * factor;
+                        merged.exp = MathUtils::SaturatingAdd(merged.exp, Award::medalsExp[medal] * factor);
                 }
             }
         }
@@ -129,6 +143,9 @@ int Progress::Exp() {
 }
 void Progress::SetExp(int value) {
     record.exp = value;
+}
+void Progress::AddExp(int amount) {
+    record.exp = MathUtils::SaturatingAdd(record.exp, amount);
 }
 Progress::Grid<Progress::Map>& Progress::Maps() {
     return record.maps;
@@ -161,10 +178,11 @@ void Progress::CreateProfile() {
     for (const auto& [cell, fresh] :
          {std::pair<StringCell, const IWritableData*>{StringCell::GhostTime, &ghostTime},
           {StringCell::Progress, &record}}) {
-        const std::string stored = Storage::Get(cell);
+        const std::optional<platform::StoredValue> stored = ProfileWrites::GetStored(Storage::Key(cell));
         DataWriter writer("\n");
-        if (!stored.empty() && stored != writer.GetText(*fresh)) {
-            const std::string backup = RecordRecovery::KeepAside(cell, stored);
+        const bool isText = stored && stored->type == platform::StoredValue::Type::Text;
+        if (stored && (!isText || (!stored->bytes.empty() && stored->bytes != writer.GetText(*fresh)))) {
+            const std::string backup = RecordRecovery::KeepAside(cell, *stored);
             platform::Log::Warning("Profile: a new profile was created over a stored one; the old " +
                                    Storage::Key(cell) + " was kept under \"" + backup + "\"");
         }
@@ -197,6 +215,12 @@ void Progress::SaveGhostScore(int score) {
 }
 
 // Daily rewards.
+
+void Progress::LoadLeftDailyRewards() {
+    // The count is only ever 0 to 3; a stored byte above that (edited or damaged) would hand out that
+    // many awards today.
+    leftDailyRewards = std::min(Storage::Get(ByteCell::LeftDailyRewards), Engine::Account::dailyRewards);
+}
 
 void Progress::AddDailyRewards(const std::function<void()>& updateText) {
     leftDailyRewards = Engine::Account::dailyRewards;
@@ -244,8 +268,12 @@ void Progress::Synchronize(Parser& parser) {
     if (version != 0) {
         Record service;
         service.LoadFromText(parser);
+        // A stored record is mended where it can be; the service's copy is taken as it is or not at all,
+        // since its entries replace local ones (with their medals) in the merge.
+        if (!service.Repairs().empty())
+            throw RecordError("the service's record: " + service.Repairs().front());
         merged = Record::Merge(service, record);
-        merged.exp += Storage::Get(IntCell::UnsynchronizedExp);
+        merged.exp = MathUtils::SaturatingAdd(merged.exp, Storage::Get(IntCell::UnsynchronizedExp));
     }
     DataWriter writer("\n");
     const std::string text = writer.GetText(merged);

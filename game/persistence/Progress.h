@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Progress {
 public:
@@ -70,13 +71,17 @@ public:
         Grid<Map> maps{};
 
         void ToText(DataWriter& writer) const override;
-        /// Raises Parser::DataEnd when the text is shorter than the layout and RecordError for a medal
-        /// letter outside 'A'-'P'.
+        /// Raises Parser::DataEnd when the text is shorter than the layout. A medal letter outside
+        /// 'A'-'P' counts as no medal for that section alone and is listed in Repairs().
         void LoadFromText(Parser& parser) override;
+        std::vector<std::string> Repairs() const override { return repairs; }
         /// The service's copy merged with the local record: the service's exp; per section the local
         /// entry when it has a record and the service's has none or a slower one, with the experience of
         /// every medal the local entry adds (x4 on the full route); otherwise the service's entry.
         static Record Merge(const Record& service, const Record& local);
+
+    private:
+        std::vector<std::string> repairs;
     };
 
     /// Own-ghost scores per section (0 = no own ghost). Text: 72 ints, same order as the record.
@@ -102,6 +107,8 @@ public:
 
     static int Exp();
     static void SetExp(int value);
+    /// Adds experience from any source (awards, merges), held at the int range rather than wrapping.
+    static void AddExp(int amount);
     static Grid<Map>& Maps();
     /// The entry of one section; the indices must be in range.
     static Map& GetMap(int mapType, int map, int section);
@@ -124,6 +131,8 @@ public:
     static void SaveRecord();
     /// Sets the selected section's ghost score and saves the ghost grid at once.
     static void SaveGhostScore(int score);
+    /// Reads the daily rewards left from their cell, held to 0-3 whatever the stored byte says.
+    static void LoadLeftDailyRewards();
     static void AddDailyRewards(const std::function<void()>& updateText);
     /// Refills the daily rewards unless `date` (the stored StringCell::LastPlayed) is today.
     static void SetLeftDailyRewards(std::string_view date, const std::function<void()>& updateText);
@@ -136,7 +145,8 @@ public:
     /// For the selection: sections A-C always; the full route when the next map is unlocked.
     static bool IsNextMapUnlocked();
     /// Merges the service's reply (version, then a record when the version is not 0) and hands the
-    /// merged text with its apply action to the upload. Raises Parser::DataEnd on a short reply.
+    /// merged text with its apply action to the upload. Raises Parser::DataEnd on a short reply and
+    /// RecordError when the service's record needed mending (a medal letter out of range).
     static void Synchronize(Parser& parser);
     static void Upload(std::function<void()> onSuccess, std::function<void()> onFail);
     static void Upload(int recordVersion, const std::string& text, std::function<void()> onSuccess,

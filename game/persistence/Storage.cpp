@@ -4,16 +4,15 @@
 
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/IConvertibleToText.h"
+#include "game/persistence/ProfileWrites.h"
 #include "game/util/IntUtils.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
-#include "platform/io/PlayerPrefs.h"
 
 #include <cassert>
 #include <filesystem>
 
 using MyUtils::IntUtils;
-using platform::PlayerPrefs;
 
 namespace {
 
@@ -42,15 +41,15 @@ int Id(auto cell) {
 
 int Storage::Get(Cell cell, int id) {
     const int position = cell.size * id;
-    const int stored = PlayerPrefs::GetInt(Concat(cell.prefix, "", position / 32));
+    const int stored = ProfileWrites::GetInt(Concat(cell.prefix, "", position / 32));
     return IntUtils::GetBit(stored, position % 32, cell.size);
 }
 
 void Storage::Set(Cell cell, int value, int id) {
     const int position = cell.size * id;
     const std::string key = Concat(cell.prefix, "", position / 32);
-    const int stored = PlayerPrefs::GetInt(key);
-    PlayerPrefs::SetInt(key, IntUtils::SetFixedLengthBitValue(stored, value, cell.size, position % 32));
+    const int stored = ProfileWrites::GetInt(key);
+    ProfileWrites::SetInt(key, IntUtils::SetFixedLengthBitValue(stored, value, cell.size, position % 32));
     SetAsSet(cell, id);
 }
 
@@ -60,15 +59,15 @@ bool Storage::IsSet(Cell cell, int id) {
 
 void Storage::SetAsSet(Cell cell, int id) {
     const std::string key = Concat(isset, cell.prefix, id / 32);
-    PlayerPrefs::SetInt(key, IntUtils::SetBit1(PlayerPrefs::GetInt(key), id % 32));
+    ProfileWrites::SetInt(key, IntUtils::SetBit1(ProfileWrites::GetInt(key), id % 32));
 }
 
 int Storage::GetIsValueSet(std::string_view name) {
-    return PlayerPrefs::GetInt(std::string(isset) + std::string(name));
+    return ProfileWrites::GetInt(std::string(isset) + std::string(name));
 }
 
 bool Storage::HasKey(std::string_view key) {
-    return PlayerPrefs::HasKey(key);
+    return ProfileWrites::HasKey(key);
 }
 
 // Bool and byte cells.
@@ -106,16 +105,16 @@ std::string Storage::Key(StringCell cell) {
 }
 
 int Storage::Get(IntCell cell) {
-    return PlayerPrefs::GetInt(Key(cell));
+    return ProfileWrites::GetInt(Key(cell));
 }
 int Storage::Get(IntCell cell, int defaultValue) {
-    return PlayerPrefs::GetInt(Key(cell), defaultValue);
+    return ProfileWrites::GetInt(Key(cell), defaultValue);
 }
 void Storage::Set(IntCell cell, int value) {
-    PlayerPrefs::SetInt(Key(cell), value);
+    ProfileWrites::SetInt(Key(cell), value);
 }
 bool Storage::IsSet(IntCell cell) {
-    return PlayerPrefs::HasKey(Key(cell));
+    return ProfileWrites::HasKey(Key(cell));
 }
 
 int Storage::Increment(IntCell cell) {
@@ -126,16 +125,16 @@ int Storage::Increment(IntCell cell) {
 }
 
 std::string Storage::Get(StringCell cell) {
-    return PlayerPrefs::GetString(Key(cell));
+    return ProfileWrites::GetString(Key(cell));
 }
 std::string Storage::Get(StringCell cell, std::string_view defaultValue) {
-    return PlayerPrefs::GetString(Key(cell), defaultValue);
+    return ProfileWrites::GetString(Key(cell), defaultValue);
 }
 void Storage::Set(StringCell cell, std::string_view value) {
-    PlayerPrefs::SetString(Key(cell), value);
+    ProfileWrites::SetString(Key(cell), value);
 }
 bool Storage::IsSet(StringCell cell) {
-    return PlayerPrefs::HasKey(Key(cell));
+    return ProfileWrites::HasKey(Key(cell));
 }
 
 void Storage::Get(StringCell cell, IConvertibleToText& record) {

@@ -18,8 +18,9 @@ class IConvertibleToText;
 class IWritableData;
 
 /// Cells live in platform::PlayerPrefs, which must be open. Missing keys are never errors (integers read
-/// 0, strings "", packed cells 0/false, flags unset). A write the store cannot carry out throws
-/// platform::StoreError, which reaches the caller: nothing retries it. Main thread only.
+/// 0, strings "", packed cells 0/false, flags unset). A write the store cannot carry out does not reach
+/// the caller: ProfileWrites keeps the value (reads see it), tells the player once and writes it later.
+/// Main thread only.
 ///
 /// Key scheme: bool cells "b<n>" with flags "ib<n>", byte cells "y<n>" with flags "iy<n>", integer cells
 /// "i<id>", string cells "s<id>". Other keys in the store ("mantoaccount", the "<cell>.unreadable.<date>"

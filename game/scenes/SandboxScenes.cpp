@@ -117,7 +117,7 @@ public:
                 "Tutorial",
                 "Would you like to watch a video tutorial?\n(Available anytime on youtube and highly recommended)",
                 nullptr, nullptr));
-        if (start == "toast") Toast::Show("Settings saved");
+        if (start == "toast") Toast::Show("Settings saved", Toast::Kind::Success);
     }
 
 private:

@@ -14,12 +14,17 @@ void Toast::OnDestroy() {
     if (main.get() == this) main.reset();
 }
 
-void Toast::Show(const std::string& message) {
-    if (Toast* toast = main.get()) toast->Begin(message);
+void Toast::Show(const std::string& message, Kind kind) {
+    if (Toast* toast = main.get()) toast->Begin(message, kind);
 }
 
-void Toast::Begin(const std::string& message) {
+void Toast::Begin(const std::string& message, Kind messageKind) {
     if (text) text->text = message;
+    kind = messageKind;
+    if (onBegin) {
+        auto hook = onBegin; // the hook may replace itself
+        hook(*this);
+    }
     ++toastId;
     StartRoutine(Fade(toastId));
 }

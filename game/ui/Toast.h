@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,13 @@ class Text;
 
 class Toast : public platform::Component {
 public:
+    /// What a message tells the player; the toast's icon shows it.
+    enum class Kind {
+        Error,       ///< something failed ("Your progress could not be saved: ...", service errors)
+        Information, ///< a plain notice
+        Success,     ///< something the player did worked ("Settings saved")
+    };
+
     /// Real seconds a message stays fully opaque, and real seconds of its fade.
     static constexpr float holdSeconds = 2.0f;
     static constexpr float fadeSeconds = 1.0f;
@@ -25,12 +33,18 @@ public:
 
     /// The scene's toast (registered when created), or null.
     static Toast* Main() { return main.get(); }
+    /// Called with the toast when a message begins, after its text and kind are set (the look sizes the
+    /// box to the text and picks the kind's icon).
+    std::function<void(Toast&)> onBegin;
+
     /// Shows the message on the scene's toast; nothing in a scene without one.
-    static void Show(const std::string& message);
+    static void Show(const std::string& message, Kind kind = Kind::Information);
     /// Shows the message on this toast (its object must be active).
-    void Begin(const std::string& message);
+    void Begin(const std::string& message, Kind kind = Kind::Information);
 
     std::uint32_t ToastId() const { return toastId; }
+    /// The kind of the message shown last.
+    Kind CurrentKind() const { return kind; }
 
 protected:
     void Awake() override;
@@ -41,4 +55,5 @@ private:
 
     static inline platform::Ref<Toast> main;
     std::uint32_t toastId = 0;
+    Kind kind = Kind::Information;
 };

@@ -4,6 +4,7 @@
 #include "platform/os/Log.h"
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -23,15 +24,32 @@ struct Store {
 Store store;
 
 /// Another process (a second game, a tool) holding the file gets this long before a write is given up.
-constexpr int busyTimeoutMs = 2000;
+int busyTimeoutMs = 2000;
 
 std::string Describe(sqlite3* db) {
     return std::string(db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+StoreError::Cause CauseOf(sqlite3* db) {
+    switch (db ? sqlite3_errcode(db) & 0xFF : SQLITE_NOMEM) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError::Cause::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return StoreError::Cause::ReadOnly;
+    case SQLITE_FULL:
+        return StoreError::Cause::Full;
+    default:
+        return StoreError::Cause::Other;
+    }
+}
+
 [[noreturn]] void Fail(std::string_view action) {
     throw StoreError("preferences store " + store.file + ": " + std::string(action) +
-                     " failed: " + Describe(store.db));
+                         " failed: " + Describe(store.db),
+                     CauseOf(store.db));
 }
 
 void RequireOpen() {
@@ -217,6 +235,101 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return StepRow(store.get, "looking up a key");
 }
 
+std::optional<StoredValue> PlayerPrefs::GetStored(std::string_view key) {
+    RequireOpen();
+    Use use(store.get);
+    BindKey(store.get, key);
+    if (!StepRow(store.get, "reading a value")) return std::nullopt;
+    StoredValue value;
+    switch (sqlite3_column_type(store.get, 0)) {
+    case SQLITE_INTEGER:
+        value.type = StoredValue::Type::Integer;
+        value.integer = sqlite3_column_int64(store.get, 0);
+        break;
+    case SQLITE_FLOAT:
+        value.type = StoredValue::Type::Real;
+        value.real = sqlite3_column_double(store.get, 0);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const bool text = sqlite3_column_type(store.get, 0) == SQLITE_TEXT;
+        value.type = text ? StoredValue::Type::Text : StoredValue::Type::Blob;
+        const void* data = text ? static_cast<const void*>(sqlite3_column_text(store.get, 0))
+                                : sqlite3_column_blob(store.get, 0);
+        const int size = sqlite3_column_bytes(store.get, 0);
+        if (data && size > 0) value.bytes.assign(static_cast<const char*>(data), std::size_t(size));
+        break;
+    }
+    default:
+        value.type = StoredValue::Type::Null;
+        break;
+    }
+    return value;
+}
+
+void PlayerPrefs::SetStored(std::string_view key, const StoredValue& value) {
+    RequireOpen();
+    Use use(store.set);
+    BindKey(store.set, key);
+    int rc = SQLITE_OK;
+    switch (value.type) {
+    case StoredValue::Type::Integer:
+        rc = sqlite3_bind_int64(store.set, 2, value.integer);
+        break;
+    case StoredValue::Type::Real:
+        rc = sqlite3_bind_double(store.set, 2, value.real);
+        break;
+    case StoredValue::Type::Text:
+        rc = sqlite3_bind_text(store.set, 2, value.bytes.data(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case StoredValue::Type::Blob:
+        rc = sqlite3_bind_blob(store.set, 2, value.bytes.data(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case StoredValue::Type::Null:
+        rc = sqlite3_bind_null(store.set, 2); // the table refuses it: NOT NULL
+        break;
+    }
+    if (rc != SQLITE_OK) Fail("binding a value");
+    StepWrite(store.set, "writing " + std::string(key));
+}
+
+void PlayerPrefs::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMs = milliseconds;
+    if (store.db) sqlite3_busy_timeout(store.db, busyTimeoutMs);
+}
+
+bool StoredValue::operator==(const StoredValue& other) const {
+    if (type != other.type) return false;
+    switch (type) {
+    case Type::Integer:
+        return integer == other.integer;
+    case Type::Real:
+        return real == other.real || (std::isnan(real) && std::isnan(other.real));
+    case Type::Text:
+    case Type::Blob:
+        return bytes == other.bytes;
+    case Type::Null:
+        break;
+    }
+    return true;
+}
+
+const char* StoredValue::TypeName() const {
+    switch (type) {
+    case Type::Integer:
+        return "INTEGER";
+    case Type::Real:
+        return "REAL";
+    case Type::Text:
+        return "TEXT";
+    case Type::Blob:
+        return "BLOB";
+    case Type::Null:
+        break;
+    }
+    return "NULL";
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) {
     RequireOpen();
     Use use(store.remove);
@@ -243,6 +356,19 @@ std::vector<PrefEntry> PlayerPrefs::All() {
     }
     if (rc != SQLITE_DONE) Fail("listing the values");
     return entries;
+}
+
+std::vector<std::string> PlayerPrefs::Keys() {
+    RequireOpen();
+    Use use(store.all);
+    std::vector<std::string> keys;
+    int rc;
+    while ((rc = sqlite3_step(store.all)) == SQLITE_ROW) {
+        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(store.all, 0));
+        keys.emplace_back(keyText ? keyText : "", std::size_t(sqlite3_column_bytes(store.all, 0)));
+    }
+    if (rc != SQLITE_DONE) Fail("listing the keys");
+    return keys;
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/core/Result.h"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,7 +17,33 @@ namespace platform {
 /// The message carries SQLite's own text. Callers decide what to do; the value was NOT stored.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    /// What kind of trouble it was, for a message a player understands.
+    enum class Cause {
+        Busy,     ///< another process held the file's write lock for longer than the busy timeout
+        ReadOnly, ///< the file, its folder or the medium cannot be written
+        Full,     ///< the disk is full
+        Other,    ///< an I/O error, a damaged file, the store not open
+    };
+    explicit StoreError(const std::string& message, Cause cause = Cause::Other)
+        : std::runtime_error(message), cause_(cause) {}
+    Cause cause() const { return cause_; }
+
+private:
+    Cause cause_;
+};
+
+/// One stored value as SQLite holds it, whatever its type: what a backup copies so that nothing of it is
+/// lost (rows of other types can be written by other tools or by damage).
+struct StoredValue {
+    enum class Type { Integer, Real, Text, Blob, Null };
+    Type type = Type::Null;
+    std::int64_t integer = 0; ///< Integer
+    double real = 0;          ///< Real
+    std::string bytes;        ///< Text (as stored) and Blob
+    /// Same type and the same value of that type (the fields of other types do not count).
+    bool operator==(const StoredValue& other) const;
+    /// "INTEGER", "REAL", "TEXT", "BLOB" or "NULL".
+    const char* TypeName() const;
 };
 
 /// One row of the store, as `All()` returns it.
@@ -56,10 +84,19 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     /// Whether a row exists under `key`, whatever its type.
     static bool HasKey(std::string_view key);
+    /// The value under `key` with its SQLite type; nothing when the key is missing.
+    static std::optional<StoredValue> GetStored(std::string_view key);
+    /// Stores `value` under `key` with its own type. Throws StoreError.
+    static void SetStored(std::string_view key, const StoredValue& value);
+    /// How long a write waits for another process's lock before it fails as Busy (2000 ms unless set).
+    /// Applies to the open store and to later opens.
+    static void SetBusyTimeout(int milliseconds);
     /// Removes the row under `key` (nothing happens when there is none). Throws StoreError.
     static void DeleteKey(std::string_view key);
     /// Every row, sorted by key (byte order). Rows of other types (written by another tool) are left out.
     static std::vector<PrefEntry> All();
+    /// Every key, whatever the type of its value, sorted like All().
+    static std::vector<std::string> Keys();
 };
 
 } // namespace platform

@@ -25,11 +25,13 @@ struct RunResult {
     std::string output;
 };
 
-// Runs zarn with the given locale and arguments; output is stdout and stderr together.
+// Runs zarn with the given locale and arguments; output is stdout and stderr together. `asUser` goes
+// before the program (e.g. "runuser -u nobody --").
 RunResult RunZarn(const std::string& lang, const std::string& args,
-                  const std::string& videoDriver = "SDL_VIDEODRIVER=offscreen") {
-    const std::string command = "env -u LC_ALL -u LC_MESSAGES " + videoDriver + " LANG=" + lang + " " +
-                                ZarnBinary() + " " + args + " 2>&1";
+                  const std::string& videoDriver = "SDL_VIDEODRIVER=offscreen",
+                  const std::string& asUser = "") {
+    const std::string command = asUser + " env -u LC_ALL -u LC_MESSAGES " + videoDriver + " LANG=" + lang +
+                                " " + ZarnBinary() + " " + args + " 2>&1";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -166,6 +168,34 @@ TEST_F(LaunchTest, AKilledFirstRunDoesNotLoseTheProfileToTheNext) {
     ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
     EXPECT_EQ(Text(store, "s3"), progress) << "the stored progress was taken as an existing profile";
     EXPECT_EQ(Int(store, "i0"), 1);
+}
+
+TEST_F(LaunchTest, AStoreThatRefusesWritesStillEndsTheRunInOrder) {
+    ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    {
+        // Another program holds the store's write lock for the whole run (the game waits 2 s once).
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const RunResult locked = Launch("en_US.UTF-8");
+        EXPECT_EQ(locked.exitCode, 0) << locked.output;
+        EXPECT_NE(locked.output.find("quitting with values the store refused"), std::string::npos)
+            << locked.output;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(Int(store, "i0"), 1) << "nothing was written over the lock";
+
+    // A read-only file (run without the power to ignore permissions when the tests run as root).
+    fs::permissions(dataDir, fs::perms::all);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const RunResult readOnly = RunZarn("en_US.UTF-8", "--headless --frames 5 --data-dir " + dataDir.string(),
+                                       "SDL_VIDEODRIVER=offscreen HOME=" + dataDir.string(),
+                                       geteuid() == 0 ? "runuser -u nobody --" : "");
+    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.output;
+    EXPECT_NE(readOnly.output.find("readonly"), std::string::npos) << readOnly.output;
+    EXPECT_EQ(Int(store, "i0"), 1);
+    fs::permissions(store, fs::perms::owner_all);
 }
 
 TEST_F(LaunchTest, ProfileCommandPrintsCellsAndChangesNothing) {

@@ -105,7 +105,7 @@ void MantoAccount::TrySignIn() {
         return;
     }
     auto request = std::make_shared<Common::Server::Web::Request>([](const std::string& message) {
-        Toast::Show(message);
+        Toast::Show(message, Toast::Kind::Error);
         LogOut();
         if (onAccountChanged) onAccountChanged();
     });

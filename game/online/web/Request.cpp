@@ -7,7 +7,7 @@ namespace Common::Server::Web {
 
 namespace {
 void ShowToast(const std::string& message) {
-    Toast::Show(message);
+    Toast::Show(message, Toast::Kind::Error);
 }
 } // namespace
 

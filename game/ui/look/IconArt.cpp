@@ -186,6 +186,16 @@ void Draw(Icon icon, Pen& pen) {
                        .Break(),
                    5);
         break;
+    case Icon::Info:
+        pen.Stroke(pen.P().AddCircle(24, 24, 18));
+        pen.Stroke(pen.P().MoveTo(24, 22).LineTo(24, 33).Break());
+        pen.Fill(pen.P().AddCircle(24, 15, 2.5f));
+        break;
+    case Icon::Alert:
+        pen.Stroke(pen.P().AddCircle(24, 24, 18));
+        pen.Stroke(pen.P().MoveTo(24, 14).LineTo(24, 26).Break());
+        pen.Fill(pen.P().AddCircle(24, 33, 2.5f));
+        break;
     }
 }
 
@@ -236,6 +246,10 @@ const char* IconArt::Name(Icon icon) {
         return "downhill";
     case Icon::Uphill:
         return "uphill";
+    case Icon::Info:
+        return "info";
+    case Icon::Alert:
+        return "alert";
     }
     return "icon";
 }

@@ -23,6 +23,8 @@ enum class Icon {
     Route, ///< the full route: a dotted way to a flag
     Downhill,
     Uphill,
+    Info,  ///< a lower-case i in a ring: a notice
+    Alert, ///< an exclamation mark in a ring: something went wrong
 };
 
 class IconArt {

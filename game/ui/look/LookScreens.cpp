@@ -6,6 +6,7 @@
 #include "game/ui/Toast.h"
 #include "game/ui/Window.h"
 #include "game/ui/look/FramedImage.h"
+#include "game/ui/look/LookSprites.h"
 #include "game/ui/look/Palette.h"
 #include "game/ui/look/PopupMotion.h"
 #include "platform/core/GameObject.h"
@@ -112,9 +113,21 @@ platform::GameObject& LookScreens::Blocker(platform::Transform& canvas) {
     return layer;
 }
 
+LookScreens::ToastLook LookScreens::ToastKindLook(Toast::Kind kind) {
+    switch (kind) {
+    case Toast::Kind::Error:
+        return {Icon::Alert, Palette::Float(Palette::accent)};
+    case Toast::Kind::Success:
+        return {Icon::Check, Palette::Float(Palette::focus)};
+    case Toast::Kind::Information:
+        break;
+    }
+    return {Icon::Info, Palette::Float(Palette::text2)};
+}
+
 Toast& LookScreens::ToastBox(platform::Transform& sheet) {
-    constexpr float width = 760, height = 88;
-    platform::GameObject& object = Look::Object("Toast", sheet, {(1920 - width) / 2, 48, width, height});
+    platform::GameObject& object =
+        Look::Object("Toast", sheet, {(1920 - toastMinWidth) / 2, 48, toastMinWidth, toastHeight});
     auto& group = object.AddComponent<platform::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
@@ -123,13 +136,56 @@ Toast& LookScreens::ToastBox(platform::Transform& sheet) {
     box.type = platform::Image::Type::Sliced;
     box.margin = LookSprites::DarkBox().margin;
     box.raycastTarget = false;
-    Look::IconImage(object.transform(), {40, 24, 40, 40}, Icon::Check, Palette::Float(Palette::focus));
-    TextStyle style = TextStyle::ButtonLabel(40);
+    const ToastLook first = ToastKindLook(Toast::Kind::Information);
+    platform::Image& icon = Look::IconImage(object.transform(), {40, 24, 40, 40}, first.icon, first.color);
+    icon.gameObject().name = "Icon";
+    TextStyle style = TextStyle::ButtonLabel(toastTextSize);
     style.alignment = platform::TextAnchor::MiddleLeft;
-    platform::Text& text = Look::Text(object.transform(), {100, 0, width - 130, height}, "", style);
+    platform::Text& text =
+        Look::Text(object.transform(),
+                   {toastTextLeft, 0, toastMinWidth - toastTextLeft - toastPadding, toastHeight}, "", style);
     Toast& toast = object.AddComponent<Toast>();
     toast.canvasGroup = &group;
     toast.text = &text;
+    // Each message sizes the box to its text (never under the minimum, never wider than the sheet's
+    // margins), keeps it centred and shows the icon of its kind.
+    platform::Ref<platform::Image> iconRef = &icon;
+    toast.onBegin = [iconRef](Toast& shown) {
+        auto& rect = static_cast<platform::RectTransform&>(shown.transform());
+        platform::Text* label = shown.text.get();
+        constexpr float widest = 1920 - 2 * toastPadding;
+        constexpr float room = widest - toastTextLeft - toastPadding; // for the text of the widest box
+        float textWidth = 0;
+        if (label) {
+            // A text too long for the widest box is set smaller (down to the smallest type size), then
+            // cut with an ellipsis: the toast stays one line.
+            label->fontSize = toastTextSize;
+            textWidth = label->preferredWidth();
+            if (textWidth > room) {
+                label->fontSize = std::max(TypeSize::minimum, int(float(toastTextSize) * room / textWidth));
+                textWidth = label->preferredWidth();
+            }
+            while (textWidth > room && label->text.size() > 1) {
+                std::string& t = label->text;
+                if (t.ends_with("\u2026")) t.resize(t.size() - 3);
+                t.pop_back();
+                while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+                    t.pop_back(); // never half a character
+                t += "\u2026";
+                textWidth = label->preferredWidth();
+            }
+        }
+        const float width = std::clamp(toastTextLeft + textWidth + toastPadding, toastMinWidth, widest);
+        Look::Place(rect, {(1920 - width) / 2, 48, width, toastHeight});
+        if (label)
+            Look::Place(static_cast<platform::RectTransform&>(label->transform()),
+                        {toastTextLeft, 0, width - toastTextLeft - toastPadding, toastHeight});
+        if (platform::Image* image = iconRef.get()) {
+            const ToastLook look = ToastKindLook(shown.CurrentKind());
+            image->sprite = LookSprites::IconSprite(look.icon, 48);
+            image->color = look.color;
+        }
+    };
     object.AddComponent<ToastSlide>();
     return toast;
 }

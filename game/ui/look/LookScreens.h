@@ -3,6 +3,7 @@
 // of the confirmation dialog.
 #pragma once
 
+#include "game/ui/Toast.h"
 #include "game/ui/look/Look.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 #include <string_view>
 
 class ConfirmDialog;
-class Toast;
 
 class LookScreens {
 public:
@@ -34,8 +34,20 @@ public:
     /// cancellable popup.
     static platform::GameObject& Blocker(platform::Transform& canvas);
 
-    /// The scene's toast at the top centre (y 48) of `sheet`: one line, 88 high, a check icon and the text;
-    /// invisible until a message is shown; each message slides in over 0.2 s.
+    /// The toast's box: 88 high, at least 600 wide; the icon at x 40, the text from x 100 and 40 of room
+    /// after it.
+    static constexpr float toastMinWidth = 600, toastHeight = 88, toastTextLeft = 100, toastPadding = 40;
+    static constexpr int toastTextSize = 40;
+    /// The icon and its colour that tell a toast's kind: an exclamation mark in the accent for errors, a
+    /// check in the highlight cyan for success, an i in the secondary text colour for information.
+    struct ToastLook {
+        Icon icon;
+        platform::Color color;
+    };
+    static ToastLook ToastKindLook(Toast::Kind kind);
+    /// The scene's toast at the top centre (y 48) of `sheet`: one line, 88 high, the kind's icon and the
+    /// text; each message sizes the box to its text (at least 600 wide) centred on the sheet. Invisible
+    /// until a message is shown; each message slides in over 0.2 s.
     static Toast& ToastBox(platform::Transform& sheet);
 
     /// Builds a popup's panel on the popup's root object: the root becomes a `width` x `height` panel

@@ -57,7 +57,9 @@ protected:
         info.sound.clip = platform::SoundLibrary::Keys().front(); // an engine sample
         info.sound.idle = {{0.6f, 0.8f}, {0.8f, 0.7f}};
         info.sound.vmax = {{2.0f, 2.1f}};
-        info.sound.gears = {{0.8f, 1.2f}, {1.0f, 1.5f}, {1.2f, 1.8f}};
+        // One pair per motor gear, as the catalogue requires.
+        info.sound.gears = {{0.8f, 1.2f}, {1.0f, 1.5f}, {1.2f, 1.8f},
+                            {1.3f, 1.9f}, {1.4f, 2.0f}, {1.6f, 2.2f}};
         info.sound.slow = {1.6f, 0.6f};
         auto& car = platform::GameObject::Create("car");
         source = &car.AddComponent<platform::AudioSource>();
@@ -109,8 +111,9 @@ TEST_F(EngineSoundTest, PitchFollowsTheGearTable) {
         float progress;
         float pitch;
     };
-    for (Case c : {Case{0, 0, 0.8f}, Case{0, 0.5f, 1.0f}, Case{1, 0.2f, 1.1f}, Case{2, 1, 1.8f},
-                   Case{5, 0.5f, 1.5f}}) { // a gear past the table keeps to its last pair
+    for (Case c :
+         {Case{0, 0, 0.8f}, Case{0, 0.5f, 1.0f}, Case{1, 0.2f, 1.1f}, Case{2, 1, 1.8f}, Case{4, 0.5f, 1.7f},
+          Case{5, 0.5f, 1.9f}}) { // the top gear sweeps its own pair, not gear 4's again
         SCOPED_TRACE(c.gear);
         Drive(c.gear, c.progress);
         EXPECT_EQ(audio->currentClip, audio->gears.get());

@@ -1,6 +1,7 @@
 // The catalogue loader: the shipped content loads and keeps its rules; broken content names file and field.
 #include "game/catalogue/CatalogueLoader.h"
 
+#include "game/car/Motor.h"
 #include "game/catalogue/RequirementLevelAssigner.h"
 #include "game/core/Engine.h"
 
@@ -71,6 +72,12 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
         for (const Skin& skin : car.skins) {
             EXPECT_GE(skin.colorVariants.size(), 3u);
             EXPECT_LE(skin.colorVariants.size(), 8u);
+        }
+        // The engine pitch climbs through every gear the motor has, the top gear on its own pair.
+        ASSERT_EQ(car.sound.gears.size(), std::size_t(Motor::gears));
+        for (std::size_t g = 1; g < car.sound.gears.size(); ++g) {
+            EXPECT_GT(car.sound.gears[g].x, car.sound.gears[g - 1].x) << "gear " << g;
+            EXPECT_GT(car.sound.gears[g].y, car.sound.gears[g - 1].y) << "gear " << g;
         }
         if (car.cameraDistanceMultiplier > biggest->cameraDistanceMultiplier) biggest = &car;
     }
@@ -197,8 +204,9 @@ TEST_F(BrokenContent, ErrorNamesTheFileAndTheFieldPath) {
         {"cars.json", [](Json& j) { j["cars"][5]["key"] = j["cars"][1]["key"]; }, "cars[5].key: "},
         {"cars.json", [](Json& j) { j["cars"].erase(6); }, "cars: expected 7 entries, found 6"},
         // values the game would fail on
-        {"cars.json", [](Json& j) { j["cars"][1]["sound"]["gears"].erase(4); },
-         "cars[1].sound.gears: expected 5 entries, found 4"},
+        // one pitch pair per motor gear: five pairs would leave the top gear without its own
+        {"cars.json", [](Json& j) { j["cars"][1]["sound"]["gears"].erase(5); },
+         "cars[1].sound.gears: expected 6 entries, found 5"},
         {"cars.json",
          [](Json& j) {
              j["cars"][1]["sound"]["slow"] = {1.0, 1.0};

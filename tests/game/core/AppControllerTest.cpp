@@ -4,6 +4,8 @@
 
 #include "game/core/Region.h"
 #include "game/core/Scene.h"
+#include "game/input/EventController.h"
+#include "game/menu/MainMenu.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -12,6 +14,8 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/io/PlayerPrefs.h"
 #include "tests/game/persistence/ProfileFixture.h"
 
 #include <cstdlib>
@@ -92,6 +96,33 @@ TEST_F(AppControllerTest, ALaterStartLoadsTheProfileAndKeepsTheControllerAcrossS
     EXPECT_FALSE(Scene::IsGame());
     Quit();
     EXPECT_EQ(Storage::Get(IntCell::RunId), 5) << "one controller, one increment, after two scene loads";
+}
+
+TEST_F(AppControllerTest, TheMenuOfAFreshDesktopInstallCanBeNavigatedWithKeys) {
+    for (bool touchScreen : {false, true}) {
+        SCOPED_TRACE(touchScreen ? "touch screen" : "desktop");
+        for (const auto& entry : platform::PlayerPrefs::All())
+            platform::PlayerPrefs::DeleteKey(entry.key);
+        platform::MainLoop::Reset();
+        Scene::Reset();
+        platform::SceneManager::RegisterScene(0, "Menu", [](platform::Scene&) {
+            platform::GameObject::Create("MainMenu").AddComponent<MainMenu::MainMenu>();
+        });
+        InputUI::EventController::locked = false;
+        platform::Input::Reset();
+        if (touchScreen) {
+            platform::Input::BeginFrame();
+            platform::Input::InjectTouch(1, {10, 10}, platform::TouchPhase::Began);
+            platform::Input::EndFrame(0.02f);
+        }
+        Launch();
+        platform::MainLoop::RunFrame(); // the menu starts
+        EXPECT_EQ(Preference::IsTouchControl(), touchScreen);
+        EXPECT_EQ(InputUI::EventController::locked, touchScreen)
+            << "only a touch scheme locks the keyboard and gamepad navigation";
+    }
+    platform::Input::Reset();
+    InputUI::EventController::locked = false;
 }
 
 TEST(RegionTest, SpeedsAreRoundedHalvesToEvenInTheChosenUnit) {

@@ -203,6 +203,50 @@ TEST_F(NavigatorTest, SubmitWinsOverCancelAndButtonsHaveNoDeadZone) {
     EXPECT_TRUE(UIEffect::MouseInput);
 }
 
+TEST_F(NavigatorTest, ButtonsActOnThePressOnlyWhileDirectionsKeepTheirRepeat) {
+    Show(FourOverTwo("G"));
+    int cancels = 0;
+    EventController::OnCancel([&] { ++cancels; });
+    const auto clicks = [] { return std::count(journal.begin(), journal.end(), "click G1"); };
+    struct Case {
+        const char* axis;
+        int frames;   ///< how long it is held
+        int expected; ///< acts, after that many frames
+    } cases[] = {
+        {"Submit", 2 * frameRate, 1}, // two seconds held: one click, not seven
+        {"Return", 2 * frameRate, 1},
+        {"Submit", 1, 1}, // a tap is still a press
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        journal.clear();
+        cancels = 0;
+        held[c.axis] = 1;
+        Frames(c.frames);
+        held[c.axis] = 0;
+        Frames(1);
+        EXPECT_EQ(std::string(c.axis) == "Submit" ? clicks() : cancels, c.expected);
+    }
+    // Pressed again after the release: it acts again.
+    journal.clear();
+    Tap("Submit", 1);
+    Tap("Submit", 1);
+    EXPECT_EQ(clicks(), 2);
+
+    // A Return still held from the screen before (the navigator is made anew with the next scene) waits
+    // for its release; directions held meanwhile repeat as before.
+    held["Return"] = 1;
+    Frames(1);
+    Navigator().Begin(*EventController::Instance());
+    cancels = 0;
+    Frames(frameRate);
+    EXPECT_EQ(cancels, 0);
+    held["Return"] = 0;
+    Frames(1);
+    Tap("Return", 1);
+    EXPECT_EQ(cancels, 1);
+}
+
 TEST_F(NavigatorTest, ReturningToAPageRestoresItsSelectionOnce) {
     platform::GameObject& menu = FourOverTwo("M");
     platform::GameObject& dialog = FourOverTwo("D");

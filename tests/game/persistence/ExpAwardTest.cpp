@@ -6,6 +6,7 @@
 #include "game/persistence/Progress.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Exp, LevelThresholdsFollowSinglePrecisionProducts) {
     // Walk the levels from 1, spending each level's requirement, and compare with the published figures.
@@ -60,6 +61,30 @@ TEST(Exp, AddReportsALevelOnlyWhenTheSumExceedsTheRequirement) {
 
     Progress::SetExp(22008);
     EXPECT_EQ(Exp::Get().level, 10);
+    Progress::SetExp(0);
+}
+
+TEST(Exp, ExperienceFromAnySourceSaturatesAtTheIntRange) {
+    constexpr int most = std::numeric_limits<int>::max();
+    Exp bar(0);
+    bar.value = most - 10; // a bar that a forged total filled to the brim
+    EXPECT_TRUE(bar.Add(1000)) << "the sum is held at the int range, not wrapped into a negative bar";
+    EXPECT_GT(bar.value, 0);
+    EXPECT_EQ(bar.level, 200);
+
+    Progress::SetExp(most - 100);
+    Progress::AddExp(800);
+    EXPECT_EQ(Progress::Exp(), most);
+    Progress::AddExp(250);
+    EXPECT_EQ(Progress::Exp(), most);
+    EXPECT_EQ(Exp::Get().level, 200);
+
+    // A merge adds the medals the local copy brings (here all four on a full route: 9000 more).
+    Progress::Record local, service;
+    service.exp = most - 5;
+    local.maps[0][0][3].SetRecord(30000);
+    local.maps[0][0][3].medal = Progress::Medal(0b1111);
+    EXPECT_EQ(Progress::Record::Merge(service, local).exp, most);
     Progress::SetExp(0);
 }
 

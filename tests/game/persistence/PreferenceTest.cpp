@@ -44,19 +44,63 @@ TEST_F(Preferences, AFirstStartTakesTheDefaultsAndMilesOnlyForEnglish) {
         EXPECT_TRUE(Preference::CreateProfile().Clean());
         EXPECT_EQ(Preference::measureUnit, unit) << locale;
         EXPECT_EQ(Preference::carGhost, Preference::CarGhost::Silver);
-        // Arrows on a touch screen; the keyboard on a machine without one (the menus need keys there).
-        EXPECT_EQ(Preference::control, platform::Input::touchSupported() ? Preference::Control::Arrows
-                                                                         : Preference::Control::Keyboard);
+        EXPECT_EQ(Preference::control, Preference::Control::Keyboard) << "no touch screen here";
         EXPECT_EQ(Preference::music, Preference::Music::Enabled);
         EXPECT_EQ(Preference::blur, Preference::Blur::Disabled);
         EXPECT_EQ(Preference::camera, Preference::Camera::Behind);
         EXPECT_EQ(Preference::brakingAssistance, Preference::BrakingAssistance::Disabled);
         EXPECT_FALSE(Preference::fpsLimit);
-        // Only the miles choice is written; every other setting stays an unset cell.
+        // Only the miles choice and the desktop's control scheme are written; every other setting stays an
+        // unset cell.
         const bool english = unit == Preference::MeasureUnit::Mile;
-        EXPECT_EQ(PlayerPrefs::GetInt("iy0"), english ? 1 << static_cast<int>(ByteCell::MeasureUnit) : 0)
+        EXPECT_EQ(PlayerPrefs::GetInt("iy0"), (english ? 1 << static_cast<int>(ByteCell::MeasureUnit) : 0) |
+                                                  1 << static_cast<int>(ByteCell::Control))
             << locale;
     }
+}
+
+TEST_F(Preferences, TheFirstControlSchemeFitsTheMachine) {
+    using C = Preference::Control;
+    struct Case {
+        const char* machine;
+        bool touchScreen, gamepad;
+        C control;
+        bool stored; ///< written at the first start
+    } cases[] = {
+        {"desktop", false, false, C::Keyboard, true},
+        {"desktop with a gamepad", false, true, C::Joystick, true},
+        {"touch screen", true, false, C::Arrows, false}, // the phone default, left unset
+        {"touch screen and a gamepad", true, true, C::Arrows, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        ClearStore();
+        platform::Input::Reset();
+        platform::Input::BeginFrame();
+        if (c.touchScreen) platform::Input::InjectTouch(1, {10, 10}, platform::TouchPhase::Began);
+        if (c.gamepad) platform::Input::InjectGamepadButton(0, 0, false);
+        platform::Input::EndFrame(0.02f);
+        EXPECT_EQ(Preference::DefaultControl(), c.control);
+        ASSERT_TRUE(Preference::CreateProfile().Clean());
+        EXPECT_EQ(Preference::control, c.control);
+        EXPECT_EQ(Storage::IsSet(ByteCell::Control), c.stored);
+        EXPECT_EQ(Preference::IsTouchControl(), c.touchScreen);
+    }
+    // The scheme chosen at the first start stays when a pad is plugged in later.
+    ClearStore();
+    platform::Input::Reset();
+    ASSERT_TRUE(Preference::CreateProfile().Clean());
+    platform::Input::BeginFrame();
+    platform::Input::InjectGamepadButton(0, 0, false);
+    platform::Input::EndFrame(0.02f);
+    ASSERT_TRUE(Preference::Load().Clean());
+    EXPECT_EQ(Preference::control, C::Keyboard);
+    // A profile from before, whose scheme was never set, gets the machine's default rather than a touch
+    // scheme that would lock the menu.
+    ClearStore();
+    ASSERT_TRUE(Preference::Load().Clean());
+    EXPECT_EQ(Preference::control, C::Joystick);
+    platform::Input::Reset();
 }
 
 TEST_F(Preferences, SavedSettingsBeatTheDefaultsOnTheNextStart) {
@@ -120,31 +164,38 @@ TEST_F(Preferences, CarChoicesAreColourAndSkinHalvesOfOneSixteenBitValue) {
     EXPECT_EQ(Preference::GetCarColor("Brute"), 7);
 }
 
-TEST_F(Preferences, AnUnreadableCarRecordIsKeptAsideAndTheSettingsStillLoad) {
+TEST_F(Preferences, AMendedCarRecordKeepsItsCarsAndTheOriginalIsKeptAside) {
     Preference::Save(Preference::Music::Disabled);
-    const std::pair<const char*, const char*> broken[] = {
-        {"Comet 259 Brute", "a number missing at the end"},
-        {"Comet 1 Comet 2 ", "a duplicate car key"},
+    const struct {
+        const char* text;
+        const char* what;
+        const char* kept; ///< the cell after the load
+    } cases[] = {
+        {"Comet 259 Brute", "a number missing at the end", "Comet 259 "},
+        {"Comet 259 Comet 2 ", "a duplicate car key: the first value stays", "Comet 259 "},
     };
     std::vector<std::string> backups;
-    for (const auto& [text, what] : broken) {
-        Storage::Set(StringCell::CarCustomisation, text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Storage::Set(StringCell::CarCustomisation, c.text);
         const LoadReport report = Preference::Load();
-        ASSERT_EQ(report.unreadable.size(), 1u) << what;
-        const auto& entry = report.unreadable[0];
+        ASSERT_EQ(report.salvaged.size(), 1u);
+        EXPECT_TRUE(report.unreadable.empty());
+        const auto& entry = report.salvaged[0];
         EXPECT_EQ(entry.cellKey, "s1");
         EXPECT_TRUE(entry.backupKey.starts_with("s1.unreadable.")) << entry.backupKey;
-        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), text) << what;
-        EXPECT_EQ(Storage::Get(StringCell::CarCustomisation), "") << "the fresh record replaced it";
-        EXPECT_EQ(Preference::GetCarSkin("Comet"), 0);
+        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), c.text);
+        EXPECT_EQ(Storage::Get(StringCell::CarCustomisation), c.kept);
+        EXPECT_EQ(Preference::GetCarSkin("Comet"), 1) << "the car's choice survives";
+        EXPECT_EQ(Preference::GetCarColor("Comet"), 3);
         EXPECT_EQ(Preference::music, Preference::Music::Disabled) << "the settings load all the same";
         EXPECT_EQ(LogLinesWith(entry.backupKey), 1) << "reported once";
         backups.push_back(entry.backupKey);
     }
     EXPECT_NE(backups[0], backups[1]) << "a second backup on the same day never overwrites the first";
-    EXPECT_EQ(PlayerPrefs::GetString(backups[0]), broken[0].first);
+    EXPECT_EQ(PlayerPrefs::GetString(backups[0]), cases[0].text);
 
     const std::size_t keys = PlayerPrefs::All().size();
-    EXPECT_TRUE(Preference::Load().Clean()) << "the next start reads the fresh record";
+    EXPECT_TRUE(Preference::Load().Clean()) << "the next start reads the rewritten record";
     EXPECT_EQ(PlayerPrefs::All().size(), keys);
 }

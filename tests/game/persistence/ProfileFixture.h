@@ -2,6 +2,7 @@
 // temporary directory, with the log captured to a file.
 #pragma once
 
+#include "game/persistence/ProfileWrites.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/os/Log.h"
@@ -25,11 +26,13 @@ protected:
         platform::Paths::SetDataDir(dir.string());
         platform::Log::SetQuiet(true);
         platform::Log::SetFile((dir / "log.txt").string());
+        ProfileWrites::Reset();
         const auto opened = platform::PlayerPrefs::Open(platform::Paths::prefsFile());
         ASSERT_TRUE(opened.ok()) << opened.error();
     }
 
     void TearDown() override {
+        ProfileWrites::Reset();
         platform::PlayerPrefs::Close();
         platform::Log::SetFile("");
         platform::Log::SetQuiet(false);
@@ -38,10 +41,12 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    /// A new start: the store is closed and opened again from its file.
-    void Reopen() {
+    /// A new start: the store is closed and opened again from its file (writes it refused are gone with
+    /// the old run).
+    void Reopen(platform::PlayerPrefs::Mode mode = platform::PlayerPrefs::Mode::ReadWrite) {
         platform::PlayerPrefs::Close();
-        ASSERT_TRUE(platform::PlayerPrefs::Open(platform::Paths::prefsFile()).ok());
+        ProfileWrites::Reset();
+        ASSERT_TRUE(platform::PlayerPrefs::Open(platform::Paths::prefsFile(), mode).ok());
     }
 
     /// How many logged lines contain `text`.

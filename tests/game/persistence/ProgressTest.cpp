@@ -176,6 +176,22 @@ TEST_F(ProgressProfile, DailyRewardsRefillOncePerDayAndCountDown) {
     EXPECT_EQ(Progress::leftDailyRewards, 0);
 }
 
+TEST_F(ProgressProfile, TheStoredDailyRewardCountIsHeldToThree) {
+    struct Case {
+        int stored;
+        int loaded;
+    } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {255, 3}}; // 255: a forged or damaged byte
+    for (const Case& c : cases) {
+        Storage::Set(ByteCell::LeftDailyRewards, c.stored);
+        Progress::LoadLeftDailyRewards();
+        EXPECT_EQ(Progress::leftDailyRewards, c.loaded) << c.stored;
+    }
+    Info::awards.clear();
+    for (int race = 0; race < 5; ++race)
+        Progress::GetDailyReward();
+    EXPECT_EQ(Info::awards.size(), 3u) << "never more than three daily awards in a day";
+}
+
 TEST(ProgressMerge, TheFasterEntryWinsAndLocalMedalsBringTheirExperience) {
     const struct {
         const char* what;
@@ -253,35 +269,79 @@ TEST_F(ProgressProfile, SynchronizeHandsTheMergedRecordToTheUploadSeam) {
     EXPECT_EQ(sent, TextOf(merged)) << "version 0 carries no record: the local one is sent";
 }
 
-TEST_F(ProgressProfile, AnUnreadableStoredTextIsKeptAsideAndAFreshOneUsed) {
+TEST_F(ProgressProfile, AStoredTextIsMendedWhenItsLayoutReadsAndReplacedOnlyWhenItCannot) {
+    // A record with a best time on map 1 downhill A (the first entry) that must survive every mending.
+    const std::string played = "5000 31000 B" + Repeat("0 A", 71);
+    const std::string playedLastZ = "5000 31000 B" + Repeat("0 A", 70) + "0 Z";
     const struct {
         StringCell cell;
         std::string text;
         const char* what;
-    } broken[] = {
-        {StringCell::Progress, newRecordText.substr(0, 200), "a truncated record"},
+        bool salvaged;         ///< kept with repairs (else replaced by a fresh one)
+        std::string cellAfter; ///< what the cell holds after the load
+    } cases[] = {
+        {StringCell::Progress, played + "\n", "a line feed after the record", true, played},
+        {StringCell::Progress, played + "12 ", "text after the record", true, played},
+        {StringCell::Progress, playedLastZ, "one medal letter out of range", true, played},
+        {StringCell::Progress, "5000 31000 B0 Q" + Repeat("0 A", 70), "a bad letter mid-record", true,
+         played},
+        {StringCell::GhostTime, Repeat("7 ", 72) + "\r\n", "a ghost grid with a line end", true,
+         Repeat("7 ", 72)},
+        {StringCell::Progress, newRecordText.substr(0, 200), "a truncated record", false, newRecordText},
         {StringCell::Progress, newRecordText.substr(0, newRecordText.size() - 1),
-         "the last medal letter missing"},
-        {StringCell::Progress, "0 " + Repeat("0 A", 71) + "0 Z", "a medal letter out of range"},
-        {StringCell::Progress, newRecordText + "12 ", "text after the record"},
-        {StringCell::GhostTime, "0 0 0 ", "a truncated ghost grid"},
+         "the last medal letter missing", false, newRecordText},
+        {StringCell::GhostTime, "0 0 0 ", "a truncated ghost grid", false, Repeat("0 ", 72)},
     };
-    for (const auto& row : broken) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Progress::CreateProfile();
-        Progress::GetMap(0, 0, 0).SetRecord(999);  // must not survive: the record is fresh
         Storage::Set(StringCell::LastPlayed, "x"); // an unrelated cell stays
-        Storage::Set(row.cell, row.text);
+        Storage::Set(c.cell, c.text);
 
         const LoadReport report = Progress::Load();
-        ASSERT_EQ(report.unreadable.size(), 1u) << row.what;
+        ASSERT_EQ(report.salvaged.size() + report.unreadable.size(), 1u);
+        ASSERT_EQ(report.salvaged.size(), c.salvaged ? 1u : 0u);
+        const auto& entry = c.salvaged ? report.salvaged[0] : report.unreadable[0];
+        EXPECT_EQ(entry.cellKey, Storage::Key(c.cell));
+        EXPECT_TRUE(report.SetAside());
+        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), c.text) << "the stored original is kept aside";
+        EXPECT_EQ(LogLinesWith(entry.backupKey), 1) << "reported once";
+        EXPECT_EQ(Storage::Get(c.cell), c.cellAfter);
+        EXPECT_EQ(Storage::Get(StringCell::LastPlayed), "x");
+        if (c.cell == StringCell::Progress && c.salvaged) {
+            EXPECT_EQ(Progress::Exp(), 5000);
+            EXPECT_EQ(Progress::GetMap(0, 0, 0).Record(), 31000) << "the player's times are kept";
+            EXPECT_EQ(Progress::GetMap(0, 0, 0).medal.Bronze(), 1);
+            EXPECT_EQ(Progress::GetMap(1, 8, 3).medal.RawContent(), 0) << "a bad letter is no medal";
+        }
+        EXPECT_TRUE(Progress::Load().Clean()) << "the next start reads the rewritten cell";
+    }
+}
+
+TEST_F(ProgressProfile, ACellHoldingANumberOrABlobIsKeptAsideAsItWas) {
+    for (platform::StoredValue::Type type :
+         {platform::StoredValue::Type::Blob, platform::StoredValue::Type::Integer,
+          platform::StoredValue::Type::Real}) {
+        platform::StoredValue odd;
+        odd.type = type;
+        odd.bytes = std::string("0 \0\xff", 4);
+        odd.integer = 12345;
+        odd.real = 2.5;
+        SCOPED_TRACE(odd.TypeName());
+        Progress::CreateProfile();
+        PlayerPrefs::SetStored("s3", odd);
+
+        const LoadReport report = Progress::Load();
+        ASSERT_EQ(report.unreadable.size(), 1u);
         const auto& entry = report.unreadable[0];
-        EXPECT_EQ(entry.cellKey, Storage::Key(row.cell)) << row.what;
-        EXPECT_EQ(PlayerPrefs::GetString(entry.backupKey), row.text) << row.what;
-        EXPECT_EQ(LogLinesWith(entry.backupKey), 1) << row.what;
-        EXPECT_EQ(Storage::Get(StringCell::Progress), newRecordText) << row.what;
-        EXPECT_EQ(Storage::Get(StringCell::GhostTime), Repeat("0 ", 72)) << row.what;
-        EXPECT_EQ(Progress::GetMap(0, 0, 0).Record(), 0) << row.what;
-        EXPECT_TRUE(Progress::Load().Clean()) << row.what;
+        EXPECT_NE(entry.reason.find(odd.TypeName()), std::string::npos) << entry.reason;
+        EXPECT_EQ(PlayerPrefs::GetStored(entry.backupKey), odd) << "type and bytes preserved";
+        EXPECT_EQ(Storage::Get(StringCell::Progress), newRecordText);
+        // Created over (a first run that was killed): kept aside too, never overwritten.
+        PlayerPrefs::SetStored("s3", odd);
+        Progress::CreateProfile();
+        EXPECT_EQ(PlayerPrefs::GetStored(entry.backupKey), odd);
+        EXPECT_EQ(Storage::Get(StringCell::Progress), newRecordText);
     }
 }
 

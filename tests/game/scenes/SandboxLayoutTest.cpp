@@ -1,9 +1,11 @@
 // The sandbox's screens against the look sheet: tiles and buttons at the sheet's rectangles (on a 1280 x 720
 // screen, measured back in sheet units) and every label inside its box.
 #include "game/ui/look/Look.h"
+#include "game/ui/look/LookScreens.h"
 #include "platform/core/Screen.h"
 #include "tests/game/scenes/SandboxFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sandboxtest {
@@ -83,6 +85,47 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
     Frames(12);                                             // the popup has grown to its full size
     ExpectAt("Button No", {500 + 56, 300 + 312, 380, 112}); // the 920 x 480 dialog centred on the sheet
     ExpectAt("Button Yes", {500 + 484, 300 + 312, 380, 112});
+}
+
+TEST_F(SandboxLayoutTest, ToastsSizeToTheirTextCentredAndShowTheirKind) {
+    Open("ui/toast");
+    Toast* toast = Toast::Main();
+    ASSERT_NE(toast, nullptr);
+    platform::GameObject* icon = Find(toast->gameObject(), "Icon");
+    ASSERT_NE(icon, nullptr);
+    const auto& sheet = static_cast<const platform::RectTransform&>(*toast->transform().parent());
+    struct Case {
+        const char* message;
+        Toast::Kind kind;
+        const char* iconSprite;
+    } cases[] = {
+        {"Saved", Toast::Kind::Success, "icon-check-48"}, // short: the 600 minimum
+        {"Your progress could not be saved: the profile is read-only", Toast::Kind::Error, "icon-alert-48"},
+        {"Your progress could not be saved: preferences store /home/someone/.local/share/zarn/prefs.sqlite: "
+         "writing s3 failed: attempt to write a readonly database (and then some more words besides)",
+         Toast::Kind::Error, "icon-alert-48"}, // longer than the sheet: smaller type, then cut
+        {"Daily rewards: 3", Toast::Kind::Information, "icon-info-48"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Toast::Show(c.message, c.kind);
+        Frames(20); // the slide-in has ended
+        const LookRect box =
+            Look::RectOnSheet(static_cast<const platform::RectTransform&>(toast->transform()), sheet);
+        const float textWidth = toast->text->preferredWidth();
+        EXPECT_NEAR(box.w, std::max(600.0f, 100 + textWidth + 40), 0.5f);
+        EXPECT_LE(box.w, 1920 - 80 + 0.5f);
+        EXPECT_NEAR(box.x + box.w / 2, 960, 0.5f) << "centred";
+        EXPECT_NEAR(box.y, 48, 0.5f);
+        EXPECT_NEAR(box.h, 88, 0.5f);
+        EXPECT_LE(textWidth, toast->text->rectTransform().rect().width + 0.5f) << "the text fits its box";
+        EXPECT_GE(toast->text->fontSize, TypeSize::minimum);
+        auto* image = icon->GetComponent<platform::Image>();
+        ASSERT_TRUE(image && image->sprite);
+        EXPECT_EQ(image->sprite->name, c.iconSprite);
+    }
+    EXPECT_NE(LookScreens::ToastKindLook(Toast::Kind::Error).color,
+              LookScreens::ToastKindLook(Toast::Kind::Information).color);
 }
 
 TEST_F(SandboxLayoutTest, EveryLabelFitsItsBox) {

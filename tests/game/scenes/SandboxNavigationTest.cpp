@@ -4,6 +4,7 @@
 #include "game/ui/BlockerController.h"
 #include "game/ui/BlockerWindow.h"
 #include "game/ui/Window.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/InputField.h"
 #include "tests/game/scenes/SandboxFixture.h"
 
@@ -35,6 +36,22 @@ TEST_F(SandboxNavigationTest, KeysMoveOneHighlightAcrossTheMainWindow) {
         EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{step.focus})
             << "exactly one highlight";
     }
+}
+
+TEST_F(SandboxNavigationTest, WhenTheCursorComesBackTheTileUnderItLightsUp) {
+    Open("ui");
+    Play({[] { platform::Input::InjectMouseMove(Screen(1700, 1000)); }}); // the mouse rests on no tile
+    Key(KeyCode::DownArrow);
+    ASSERT_EQ(Focus(), "Button Free ride");
+    ASSERT_FALSE(platform::Cursor::visible()) << "key steps hide the cursor";
+    // The mouse moves onto Options while the cursor is still hidden; the watcher shows it within 0.1 s.
+    Play({[] { platform::Input::InjectMouseMove(Screen(344 + 112, 740 + 88)); }}, 10);
+    ASSERT_TRUE(platform::Cursor::visible());
+    EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{"Button Options"})
+        << "the tile under the mouse takes the one highlight";
+    EXPECT_EQ(Focus(), "Button Options") << "and the keyboard carries on from there";
+    Key(KeyCode::LeftArrow);
+    EXPECT_EQ(Focus(), "Button Highscores");
 }
 
 TEST_F(SandboxNavigationTest, SubmitGoesDeeperAndReturnComesBackToWhereThePlayerWas) {

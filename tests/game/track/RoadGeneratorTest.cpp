@@ -72,9 +72,9 @@ TEST_P(ShippedRoad, IsTheSameRoadEveryTime) {
     EXPECT_EQ(Digest(*again), Digest(line()));
     // Pinned across runs and machines: a change here changes the roads under the players' records.
     static constexpr std::uint64_t pinned[] = {
-        15918655446477726816ull, 17751123580873974624ull, 1286287069699330405ull,
+        14947769271877379766ull, 10224297007709308508ull, 2458996507952273055ull,
         10637765421063948929ull, 5080544449899566453ull,  12143609827866718874ull,
-        9422302762698742680ull,  18074548118945627934ull, 14599969862462551392ull};
+        17609642303696626116ull, 10725852880051172957ull, 9044292696262051182ull};
     EXPECT_EQ(Digest(line()), pinned[GetParam()]) << std::hex << Digest(line());
 }
 

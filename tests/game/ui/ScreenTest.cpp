@@ -4,8 +4,11 @@
 #include "game/ui/ScreenScaler.h"
 #include "game/util/RectTransformUtils.h"
 #include "game/util/ScreenUtils.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "tests/game/ui/UiFixture.h"
+
+#include <cmath>
 
 namespace uitest {
 namespace {
@@ -55,6 +58,37 @@ TEST_F(ScreenTest, ViewportMarginSqueezesOnlyWiderScreens) {
         SetScreen(w, h);
         EXPECT_EQ(ScreenUtils::GetViewportRatioMargin(0.15f), 0.15f) << w << "x" << h;
     }
+}
+
+TEST_F(ScreenTest, TheRatioFollowsTheMainCameraAndAScreenWithoutAreaCountsAs16x9) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool camera;
+        float ratio;
+    } cases[] = {
+        {"4:3 with a camera", 1024, 768, true, 0.75f},
+        {"2:1 with a camera", 1440, 720, true, 1.125f},
+        {"4:3 before the scene has a camera", 1024, 768, false, 0.75f},
+        {"minimised, with a camera", 0, 0, true, 1},
+        {"minimised, no camera", 0, 0, false, 1},
+        {"no height", 1280, 0, false, 1},
+        {"no width", 0, 720, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::GameObject* eye = nullptr;
+        if (c.camera) eye = &platform::GameObject::Create("Main Camera");
+        if (eye) eye->AddComponent<platform::Camera>();
+        SetScreen(c.width, c.height);
+        EXPECT_NEAR(ScreenUtils::RatioAs16x9(), c.ratio, 1e-5f);
+        // Nothing that reads the ratio divides by zero.
+        const Vector3 p = Main::ScreenToCanvasPosition({100, 100});
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_TRUE(std::isfinite(ScreenUtils::GetViewportRatioMargin(0.2f)));
+        if (eye) platform::Object::DestroyImmediate(eye);
+    }
+    SetScreen(1280, 720);
 }
 
 TEST_F(ScreenTest, NarrowScreensMatchTheCanvasWidth) {

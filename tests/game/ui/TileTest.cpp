@@ -7,6 +7,7 @@
 #include "game/input/EventController.h"
 #include "game/ui/CursorController.h"
 #include "game/ui/UIEffect.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/UiFixture.h"
@@ -152,13 +153,19 @@ TEST_F(TileTest, HiddenCursorReappearsOnlyWhenTheMouseMoves) {
     inject = [&] { platform::Input::InjectMouseMove(mouse); };
     Frames(1);
 
-    CursorController::HideAndWait();
-    Frames(frameRate); // a second with the mouse still
-    EXPECT_FALSE(platform::Cursor::visible());
+    // The watcher counts real time: the race pause (time scale 0) must not keep the cursor away.
+    for (float timeScale : {1.0f, 0.7f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        platform::Time::timeScale = timeScale;
+        CursorController::HideAndWait();
+        Frames(frameRate); // a second with the mouse still
+        EXPECT_FALSE(platform::Cursor::visible());
 
-    mouse = {201, 200};
-    Frames(frameRate / 10 + 1); // 0.1 s and the frame that notices
-    EXPECT_TRUE(platform::Cursor::visible());
+        mouse.x += 1;
+        Frames(frameRate / 10 + 1); // 0.1 s and the frame that notices
+        EXPECT_TRUE(platform::Cursor::visible());
+    }
+    platform::Time::timeScale = 1;
 
     CursorController::HideAndWait();
     CursorController::Hide(); // an explicit hide stops the watcher

@@ -4,6 +4,7 @@
 #include "platform/os/Log.h"
 #include "tests/platform/os/TempDir.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -184,6 +185,7 @@ TEST_F(PlayerPrefsTest, AWriteToAReadOnlyStoreThrowsStoreErrorAndKeepsTheOldValu
             return 3; // reported success for a write that cannot have happened
         } catch (const StoreError& error) {
             if (std::string(error.what()).find(file) == std::string::npos) return 4;
+            if (error.cause() != StoreError::Cause::ReadOnly) return 7; // the player is told why
         }
         try {
             PlayerPrefs::SetString("new", "v");
@@ -204,6 +206,12 @@ TEST_F(PlayerPrefsTest, ReadOnlyModeChangesNothingAndCreatesNothing) {
     EXPECT_EQ(PlayerPrefs::All(), (std::vector<PrefEntry>{{"b0", 9}, {"s3", std::string("progress")}}));
     EXPECT_THROW(PlayerPrefs::SetInt("b0", 1), StoreError);
     EXPECT_THROW(PlayerPrefs::DeleteKey("s3"), StoreError);
+    try {
+        PlayerPrefs::SetString("s3", "x");
+        ADD_FAILURE() << "a read-only store took a write";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.cause(), StoreError::Cause::ReadOnly);
+    }
     PlayerPrefs::Close();
     EXPECT_EQ(ReadBytes(file), before);
 
@@ -212,6 +220,63 @@ TEST_F(PlayerPrefsTest, ReadOnlyModeChangesNothingAndCreatesNothing) {
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("none/prefs.sqlite"), std::string::npos) << missing.error();
     EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+}
+
+TEST_F(PlayerPrefsTest, AWriteWhileAnotherProgramHoldsTheLockFailsAsBusyAfterTheTimeout) {
+    PlayerPrefs::SetInt("kept", 5);
+    PlayerPrefs::SetBusyTimeout(20);
+    {
+        RawDb other(file);
+        other.Exec("BEGIN IMMEDIATE");
+        try {
+            PlayerPrefs::SetInt("kept", 6);
+            ADD_FAILURE() << "the write went through a held lock";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.cause(), StoreError::Cause::Busy);
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("kept"), 5) << "reading goes on while another program writes";
+        other.Exec("ROLLBACK");
+    }
+    PlayerPrefs::SetInt("kept", 7); // free again
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 7);
+    PlayerPrefs::SetBusyTimeout(2000);
+}
+
+TEST_F(PlayerPrefsTest, StoredValuesKeepTheirTypeAndBytes) {
+    using platform::StoredValue;
+    auto make = [](StoredValue::Type type, std::int64_t integer, double real, std::string bytes) {
+        StoredValue v;
+        v.type = type;
+        v.integer = integer;
+        v.real = real;
+        v.bytes = std::move(bytes);
+        return v;
+    };
+    const std::pair<const char*, StoredValue> values[] = {
+        {"int", make(StoredValue::Type::Integer, 1LL << 40, 0, "")}, // wider than the int cells
+        {"real", make(StoredValue::Type::Real, 0, -2.5, "")},
+        {"text", make(StoredValue::Type::Text, 0, 0, std::string("a\0b\n", 4))},
+        {"blob", make(StoredValue::Type::Blob, 0, 0, std::string("\xff\0\x01", 3))},
+        {"emptyblob", make(StoredValue::Type::Blob, 0, 0, "")},
+    };
+    for (const auto& [key, value] : values)
+        PlayerPrefs::SetStored(key, value);
+    Reopen();
+    RawDb raw(file);
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(PlayerPrefs::GetStored(key), value);
+        std::string type = value.TypeName();
+        std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+        EXPECT_EQ(raw.TypeOf(key), type);
+    }
+    EXPECT_EQ(PlayerPrefs::GetStored("missing"), std::nullopt);
+    EXPECT_NE(make(StoredValue::Type::Text, 0, 0, "1"), make(StoredValue::Type::Blob, 0, 0, "1"));
+    EXPECT_EQ(make(StoredValue::Type::Integer, 3, 1.0, "x"), make(StoredValue::Type::Integer, 3, 2.0, "y"))
+        << "only the field of the value's type counts";
+    // Keys lists every row; All leaves out the ones that are neither int nor text.
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"blob", "emptyblob", "int", "real", "text"}));
+    EXPECT_EQ(PlayerPrefs::All().size(), 1u);
 }
 
 TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {

@@ -92,7 +92,7 @@ TEST(LookArt, PicturesAreTheSameOnEveryRun) {
 }
 
 TEST(LookArt, IconsAndPicturesStayInsideTheirShapes) {
-    for (int i = 0; i <= int(Icon::Uphill); ++i) {
+    for (int i = 0; i <= int(Icon::Alert); ++i) {
         const platform::Bitmap icon = IconArt::Paint(Icon(i), 48);
         int ink = 0;
         for (int y = 0; y < 48; ++y)
