@@ -65,15 +65,19 @@ void MainMenu::Start() {
         Options::ApplyQuality();
     }
 
-    windowsController = std::make_unique<WindowsController>(*this, *canvas, BlockerController::main, true);
-    windowsController->events.onOpen = [this](::Window& window) { OnWindowOpen(window); };
-    windowsController->Create(MenuTemplates::Main());
-    // The navigator starts on the main action (the daily-reward chip above it is one step up).
-    if (InputUI::AxisInput* navigator = InputUI::EventController::GetAxisInput()) navigator->currentY = 1;
+    // Without a sheet to show windows on (a menu made bare, as the start-up's tests do) the run still
+    // starts; there is just nothing to show.
+    if (platform::Transform* sheet = canvas.get()) {
+        windowsController = std::make_unique<WindowsController>(*this, *sheet, BlockerController::main, true);
+        windowsController->events.onOpen = [this](::Window& window) { OnWindowOpen(window); };
+        windowsController->Create(MenuTemplates::Main());
+        // The navigator starts on the main action (the daily-reward chip above it is one step up).
+        if (InputUI::AxisInput* navigator = InputUI::EventController::GetAxisInput()) navigator->currentY = 1;
+    }
 
     if (first && !demo) {
         FirstStart();
-    } else if (!first) {
+    } else if (!first && windowsController) {
         // Back from a race: the section window of the map just driven, with its way back below it.
         ShowMapTypes(int(Info::freeRide ? MapSelectionGoal::FreeRide : MapSelectionGoal::Camapign));
         ShowMaps(Info::mapType);
@@ -86,7 +90,9 @@ void MainMenu::Start() {
 void MainMenu::FirstStart() {
     // The first start after an install opens the quality and the controls choice.
     const std::uint8_t version = AppController::Version();
-    if (version == 0) {
+    if (!windowsController) {
+        // Nothing to open windows on.
+    } else if (version == 0) {
         ShowGraphicWindow();
         Options::Open(*windowsController, Options::Kind::Control);
     } else if (version <= 2) {
@@ -95,7 +101,8 @@ void MainMenu::FirstStart() {
         ShowCommunique("Hi!\nWe have bad news. All old accounts have been lost. Please create a new one.\n\n"
                        "Sorry for the trouble!");
     }
-    if (!::MantoAccount::Exists() && (version == 0 || version > 2) && AppController::RunId() <= 1)
+    if (windowsController && !::MantoAccount::Exists() && (version == 0 || version > 2) &&
+        AppController::RunId() <= 1)
         ShowLoginWindow();
     Progress::LoadLeftDailyRewards();
     Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [this] { UpdateDailyRewards(); });
