@@ -91,9 +91,11 @@ public:
         done = true;
         const std::string start = startScreen;
         using Goal = MainMenu::MainMenu::MapSelectionGoal;
-        if (start == "maptype" || start == "maps" || start == "sections") menu->ShowMapTypes(int(Goal::Camapign));
+        if (start == "maptype" || start == "maps" || start == "sections" || start == "uphill")
+            menu->ShowMapTypes(int(Goal::Camapign));
         if (start == "maps" || start == "sections") menu->ShowMaps(0);
-        if (start == "sections") menu->ShowMapSections(1);
+        if (start == "uphill") menu->ShowMaps(1);
+        if (start == "sections" || start == "uphill") menu->ShowMapSections(1);
         if (start == "highscores") {
             menu->ShowMapTypes(int(Goal::Highscore));
             menu->ShowMaps(0);
@@ -129,7 +131,7 @@ void BuildSandbox(platform::Scene& scene) {
     GameObject::Create("SandboxStart").AddComponent<SandboxStart>();
 }
 
-constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "highscores", "garage", "freeride",
+constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "uphill",   "highscores", "garage", "freeride",
                                        "options", "keys",    "account",  "signup",     "confirm", "toast"};
 
 } // namespace
