@@ -323,7 +323,10 @@ void MainMenu::UpdateConnectionStatus(float progress) {
 }
 
 void MainMenu::CloseConnectionStatus() {
-    if (windowsController && !windowsController->IsEmpty()) windowsController->CloseLastOne();
+    // The loading window cannot be closed by the back action, so it is closed by name.
+    if (!windowsController) return;
+    if (::Window* loading = windowsController->FindInstance(MenuTemplates::Loading()); loading && loading->IsOpen())
+        windowsController->Close(*loading);
 }
 
 void MainMenu::ThrowConnectionError(const std::string& error) {

@@ -11,6 +11,7 @@
 #include "game/input/KeyBindings.h"
 #include "game/menu/BindingsWindow.h"
 #include "game/menu/Garage.h"
+#include "game/menu/Loading.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/Options.h"
 #include "game/persistence/Cells.h"
@@ -455,10 +456,32 @@ TEST_F(MenuSceneTest, ARaceThatCannotBeLoadedBringsTheMenuBackWithAMessage) {
     EXPECT_EQ(Page(), "Garage");
 }
 
+TEST_F(MenuSceneTest, AFailingMenuRequestClosesTheStatusWindowBeforeItsErrorIsShown) {
+    StartMenu();
+    Common::Server::Web::IConnectionController& status = Menu().OpenConnectionStatus();
+    Frames(2);
+    const auto top = [this] { return Menu().windowsController->LastWindow(); };
+    ASSERT_EQ(top()->gameObject().name, "Loading");
+    status.UpdateConnectionStatus(0.45f);
+    EXPECT_TRUE(Shows(top()->gameObject(), "Loading... 45%"));
+    Key(KeyCode::Escape);
+    EXPECT_EQ(top()->gameObject().name, "Loading") << "the back action leaves it open";
+    status.CloseConnectionStatus();
+    status.ThrowConnectionError("Connection Timeout");
+    Frames(2);
+    EXPECT_EQ(Page(), "Communique");
+    EXPECT_TRUE(Shows(*PageObject(), "Connection Timeout"));
+    Key(KeyCode::Return);
+    EXPECT_EQ(top()->gameObject().name, "Main") << "nothing left behind";
+    EXPECT_EQ(Page(), "Main");
+}
+
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
     EXPECT_EQ(MainMenu::MainMenu::ClockText(600000), "10:00.00");
+    EXPECT_EQ(MainMenu::Loading::StatusText(0.45f), "Loading... 45%");
+    EXPECT_EQ(MainMenu::Loading::StatusText(0.025f), "Loading... 2%"); // halves to even
     const std::pair<int, float> factors[] = {{0, 1}, {1, 0.3f}, {2, 0.45f}, {3, 0.6f}, {4, 1}, {255, 1}};
     for (auto [value, factor] : factors)
         EXPECT_EQ(MainMenu::Options::ResolutionFactor(value), factor) << value;
