@@ -46,6 +46,8 @@ public:
 
 protected:
     void OnCreate() override;
+    /// A hook given for one opening (the ghost question before a race) goes with it.
+    void OnClose() override { onReturn = nullptr; }
 };
 
 /// The option's title and its values' labels, by value.

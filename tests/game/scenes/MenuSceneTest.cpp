@@ -476,6 +476,29 @@ TEST_F(MenuSceneTest, AFailingMenuRequestClosesTheStatusWindowBeforeItsErrorIsSh
     EXPECT_EQ(Page(), "Main");
 }
 
+TEST_F(MenuSceneTest, TheGhostQuestionLeftWithTheBackActionStartsNoRaceWhenTheOptionIsChangedLater) {
+    Storage::Set(BoolCell::VideoTutorialShown, true);
+    StartMenu();
+    Menu().ShowMapTypes(int(Goal::Camapign));
+    Menu().ShowMaps(0);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(0);
+    Frames(2);
+    dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow())->Select();
+    Frames(2);
+    ASSERT_EQ(Page(), "CarGhost");
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "Garage");
+    for (int i = 0; i < 4; ++i)
+        Menu().Return();
+    Frames(2);
+    ASSERT_EQ(Page(), "Main");
+    MainMenu::Options::Open(*Menu().windowsController, MainMenu::Options::Kind::CarGhost).Change(1);
+    Frames(2);
+    EXPECT_EQ(raceLoads, 0) << "the question's hook went with it";
+    EXPECT_EQ(Page(), "Main") << "an option changed from the options goes back";
+}
+
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
