@@ -499,6 +499,31 @@ TEST_F(MenuSceneTest, TheGhostQuestionLeftWithTheBackActionStartsNoRaceWhenTheOp
     EXPECT_EQ(Page(), "Main") << "an option changed from the options goes back";
 }
 
+TEST_F(MenuSceneTest, WatchingTheTutorialLoadsNothingAndTheOfferIsNotMadeTwice) {
+    setenv("ZARN_TUTORIAL_ADDRESS", "https://example.org/tutorial", 1);
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    Storage::Set(ByteCell::CarGhost, Preference::CarGhost::Your);
+    StartMenu();
+    const auto choose = [this] {
+        Menu().ShowMapTypes(int(Goal::Camapign));
+        Menu().ShowMaps(0);
+        Menu().ShowMapSections(0);
+        Menu().SelectMapSection(2);
+        Frames(2);
+        dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow())->Select();
+        Frames(2);
+    };
+    choose();
+    ASSERT_EQ(Page(), "Confirm");
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::Return); // Yes: the video, in the browser (only logged headless)
+    EXPECT_EQ(raceLoads, 0) << "watching the tutorial starts no race";
+    EXPECT_EQ(Page(), "Garage");
+    dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow())->Select();
+    Frames(2);
+    EXPECT_EQ(raceLoads, 1) << "the next choice goes straight to the race";
+}
+
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
     EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even

@@ -2,6 +2,8 @@
 // keys, mouse clicks and touches, in the look sheet's coordinates (1920 x 1080 on a 1280 x 720 screen).
 #pragma once
 
+#include "game/core/Info.h"
+#include "game/core/Scene.h"
 #include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
 #include "game/scenes/SandboxScenes.h"
@@ -46,6 +48,8 @@ protected:
 
     void StartEngine() {
         UiFixture::SetUp();
+        Scene::Reset(); // every test starts as a launch does: on the first scene
+        Info::Reset();
         ASSERT_TRUE(platform::Input::LoadDefaultAxes().ok());
         ASSERT_TRUE(platform::Font::LoadDefaults().ok());
         inject = [this] {
