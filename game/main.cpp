@@ -1,6 +1,7 @@
 // zarn: plays the game, or prints the stored profile (`zarn profile`).
 #include "game/core/ProfileReport.h"
 #include "game/core/SceneName.h"
+#include "game/sandbox/TrackSandbox.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SandboxScenes.h"
@@ -30,7 +31,12 @@ Plays Zarn. Options:
   --fullscreen         start in fullscreen (F11 toggles)
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
                        menus; car for the driving sandbox (car/drive: a scripted drive)
-  --car K              with --sandbox car: the car to drive, by key (Kite, Ember, ...; any case)
+                       track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot])
+  --car K              with --sandbox car or track: the car to drive, by key (Kite, Ember, ...; any case)
+  --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)
+  --section S          with --sandbox track: A, B, C or F (the full route); default A
+  --uphill             with --sandbox track: drive the section uphill
+  --bot                with --sandbox track: the bot drives
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -43,6 +49,8 @@ struct CommandLine {
     bool help = false;
     std::string sandbox;
     std::string car;
+    TrackSandboxOptions track;
+    bool trackFlags = false;
     std::string error;
 };
 
@@ -89,6 +97,14 @@ CommandLine Parse(int argc, char** argv) {
             cl.sandbox = value();
         else if (a == "--car")
             cl.car = value();
+        else if (a == "--map")
+            cl.track.map = value(), cl.trackFlags = true;
+        else if (a == "--section")
+            cl.track.section = value(), cl.trackFlags = true;
+        else if (a == "--uphill")
+            cl.track.uphill = true, cl.trackFlags = true;
+        else if (a == "--bot")
+            cl.track.bot = true, cl.trackFlags = true;
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -100,8 +116,11 @@ CommandLine Parse(int argc, char** argv) {
         } else
             cl.error = "unknown option '" + std::string(a) + "'";
     }
-    if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car"))
-        cl.error = "--car needs --sandbox car (the race does not take it yet)";
+    if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car") && cl.sandbox != "track")
+        cl.error = "--car needs --sandbox car or --sandbox track (the race does not take it yet)";
+    if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
+        cl.error = "--map, --section, --uphill and --bot need --sandbox track";
+    cl.track.car = cl.car;
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;
@@ -124,6 +143,7 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
+    if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())
         return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });
     return platform::App::Run(cl.app, [] {

@@ -43,6 +43,51 @@ platform::Result<int> Form::Int(std::string_view name) const {
     return value;
 }
 
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::multimap<std::string, std::string> ParseUrlEncoded(std::string_view body) {
+    std::multimap<std::string, std::string> fields;
+    while (!body.empty()) {
+        auto end = body.find('&');
+        std::string_view pair = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+        if (pair.empty()) continue;
+        auto eq = pair.find('=');
+        if (eq == std::string_view::npos)
+            fields.emplace(Decode(pair), std::string());
+        else
+            fields.emplace(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
+    }
+    return fields;
+}
+
 bool IsCleanText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {

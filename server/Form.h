@@ -29,6 +29,10 @@ private:
     std::string malformed;
 };
 
+/// The fields of an application/x-www-form-urlencoded body: '&'-separated name=value pairs, '+' for a
+/// space, %XX for a byte. A '%' without two hexadecimal digits after it stands for itself.
+std::multimap<std::string, std::string> ParseUrlEncoded(std::string_view body);
+
 /// Whether `text` is well-formed UTF-8 with no control characters (tab and line feed included:
 /// they would break the table format).
 bool IsCleanText(std::string_view text);

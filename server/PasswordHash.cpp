@@ -1,22 +1,10 @@
-// PasswordHash: argon2id password strings (libsodium), at most two computed at once.
+// PasswordHash: argon2id password strings (libsodium). Each takes the interactive memory limit
+// (64 MiB); the service computes them only on its hashing pool, which bounds how many run at once.
 #include "server/PasswordHash.h"
 
-#include <semaphore>
 #include <sodium.h>
 
 namespace server {
-namespace {
-
-// Each hash takes the interactive memory limit (64 MiB); two at a time bound the server's memory
-// however many sign-ins arrive together.
-std::counting_semaphore<2> hashSlots(2);
-
-struct Slot {
-    Slot() { hashSlots.acquire(); }
-    ~Slot() { hashSlots.release(); }
-};
-
-} // namespace
 
 bool InitPasswordHashing() {
     return sodium_init() >= 0;
@@ -24,7 +12,6 @@ bool InitPasswordHashing() {
 
 platform::Result<std::string> HashPassword(const std::string& password) {
     char out[crypto_pwhash_STRBYTES];
-    Slot slot;
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                               crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
         return platform::Error{"not enough memory to protect the password"};
@@ -33,7 +20,6 @@ platform::Result<std::string> HashPassword(const std::string& password) {
 
 bool VerifyPassword(const std::string& stored, const std::string& password) {
     if (stored.size() >= crypto_pwhash_STRBYTES) return false;
-    Slot slot;
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 

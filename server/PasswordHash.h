@@ -1,4 +1,4 @@
-// PasswordHash: argon2id password strings (libsodium), at most two computed at once.
+// PasswordHash: argon2id password strings (libsodium), 64 MiB each: callers bound how many run at once.
 #pragma once
 
 #include "platform/core/Result.h"

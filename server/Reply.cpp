@@ -19,3 +19,28 @@ std::string ErrorReply(std::string_view message) {
 }
 
 } // namespace server
+
+namespace server {
+
+HttpReply Marked(std::string_view text) {
+    HttpReply reply;
+    reply.body = Reply(text);
+    return reply;
+}
+
+HttpReply MarkedError(std::string_view message) {
+    HttpReply reply;
+    reply.body = ErrorReply(message);
+    return reply;
+}
+
+HttpReply Unavailable(int retryAfterSeconds) {
+    HttpReply reply;
+    reply.status = 503;
+    reply.body = "The service is busy, try again later\n";
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.retryAfterSeconds = retryAfterSeconds;
+    return reply;
+}
+
+} // namespace server

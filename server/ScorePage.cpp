@@ -2,14 +2,15 @@
 #include "platform/os/Log.h"
 #include "server/Pages.h"
 #include "server/Protocol.h"
-#include "server/Reply.h"
+
+#include <ctime>
 
 namespace server {
 namespace {
 
-std::string StoreFailure(const std::string& detail) {
+HttpReply StoreFailure(const std::string& detail) {
     platform::Log::Error("zarn-server: " + detail);
-    return ErrorReply("The service cannot answer now, please try again later");
+    return Unavailable(2);
 }
 
 platform::Result<int> MapId(const Form& form) {
@@ -19,7 +20,7 @@ platform::Result<int> MapId(const Form& form) {
 }
 
 // One line per row: place, tab, score, tab, nick, line feed; best first.
-std::string Table(ServerStore& store, int mapId) {
+HttpReply Table(ServerStore& store, int mapId) {
     auto rows = store.Table(mapId, tableRows);
     if (!rows) return StoreFailure(rows.error());
     std::string text;
@@ -30,48 +31,59 @@ std::string Table(ServerStore& store, int mapId) {
             .append("\t")
             .append(row.nick)
             .append("\n");
-    return Reply(text);
+    return Marked(text);
 }
 
-std::string GetHighscore(const Form& form, ServerStore& store) {
+HttpReply GetHighscore(const Form& form, PageContext& context) {
     // The user id is sent by every score request (-1 when nobody is signed in); reading needs none.
     auto user = form.Int(userIdField);
-    if (!user) return ErrorReply(user.error());
+    if (!user) return MarkedError(user.error());
     auto map = MapId(form);
-    if (!map) return ErrorReply(map.error());
-    return Table(store, *map);
+    if (!map) return MarkedError(map.error());
+    return Table(*context.services.store, *map);
 }
 
-std::string SetHighscore(const Form& form, ServerStore& store) {
+HttpReply SetHighscore(const Form& form, PageContext& context) {
     auto user = form.Int(userIdField);
-    if (!user) return ErrorReply(user.error());
+    if (!user) return MarkedError(user.error());
     auto map = MapId(form);
-    if (!map) return ErrorReply(map.error());
+    if (!map) return MarkedError(map.error());
     auto value = form.Int(valueField);
-    if (!value) return ErrorReply(value.error());
-    if (*value <= 0 || *value > maxScore) return ErrorReply("Impossible score");
+    if (!value) return MarkedError(value.error());
+    // Half the platinum time of the section is faster than anybody drives it.
+    if (*value <= 0 || *value > maxScore ||
+        *value < context.services.rules->minimum[static_cast<std::size_t>(*map)])
+        return MarkedError("Impossible score");
     bool get = false;
     if (form.Has(getField)) {
         auto flag = form.Int(getField);
-        if (!flag || (*flag != 0 && *flag != 1)) return ErrorReply("field get is neither 0 nor 1");
+        if (!flag || (*flag != 0 && *flag != 1)) return MarkedError("field get is neither 0 nor 1");
         get = *flag == 1;
     }
-    if (*user <= 0) return ErrorReply("Sign in to post a score");
-    auto exists = store.AccountExists(*user);
-    if (!exists) return StoreFailure(exists.error());
-    if (!*exists) return ErrorReply("Unknown account");
+    if (*user <= 0) return MarkedError("Sign in to post a score");
+    Guards& guards = *context.services.guards;
+    const std::string addressKey = AddressKey(context.address);
+    const auto now = LimitClock::now();
+    if (!guards.scoreByAddress.Take(addressKey, now) ||
+        !guards.scoreByPlayer.Take(std::to_string(*user), now))
+        return Unavailable(10);
+    ServerStore& store = *context.services.store;
+    // The protocol carries no token: a score counts only from where its player signed in lately.
+    auto signedIn = store.SignedIn(*user, addressKey, static_cast<std::int64_t>(std::time(nullptr)));
+    if (!signedIn) return StoreFailure(signedIn.error());
+    if (!*signedIn) return MarkedError("Sign in again to post a score");
     if (auto kept = store.KeepBest(*user, *map, *value); !kept) return StoreFailure(kept.error());
-    return get ? Table(store, *map) : Reply("OK");
+    return get ? Table(store, *map) : Marked("OK");
 }
 
 } // namespace
 
-std::string ScorePage(const Form& form, ServerStore& store) {
+HttpReply ScorePage(const Form& form, PageContext& context) {
     auto action = form.Text(actionField, maxFieldBytes);
-    if (!action) return ErrorReply(action.error());
-    if (*action == "getHighscore") return GetHighscore(form, store);
-    if (*action == "setHighscore") return SetHighscore(form, store);
-    return ErrorReply("Unknown action");
+    if (!action) return MarkedError(action.error());
+    if (*action == "getHighscore") return GetHighscore(form, context);
+    if (*action == "setHighscore") return SetHighscore(form, context);
+    return MarkedError("Unknown action");
 }
 
 } // namespace server

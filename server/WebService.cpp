@@ -1,19 +1,14 @@
-// WebService: the HTTP routes of the two pages, the client-key check and the error replies.
+// WebService: the routes of the two pages, the client-key check, and which pool runs each request.
 #include "server/WebService.h"
 
 #include "platform/os/Digest.h"
 #include "server/Form.h"
-#include "server/Pages.h"
 #include "server/Protocol.h"
-#include "server/Reply.h"
 
-#include <httplib.h>
 #include <sodium.h>
 
 namespace server {
 namespace {
-
-constexpr const char* replyType = "text/html; charset=utf-8";
 
 // Compares in constant time so that the reply's timing tells nothing about the key.
 bool SameHash(const std::string& a, const std::string& b) {
@@ -22,37 +17,53 @@ bool SameHash(const std::string& a, const std::string& b) {
 
 } // namespace
 
-WebService::WebService(ServerStore& store, const std::string& clientKey, std::string base)
-    : store(store), expectedHash(platform::Md5Hex(clientKey)), base(std::move(base)) {}
+WebService::WebService(PageServices services, const std::string& clientKey, ServiceOptions options)
+    : services(services), expectedHash(platform::Md5Hex(clientKey)), options(std::move(options)),
+      hashing(this->options.hashThreads, static_cast<std::size_t>(this->options.hashQueue)),
+      scores(this->options.storeThreads, static_cast<std::size_t>(this->options.storeQueue)) {}
 
-void WebService::Register(httplib::Server& http) {
-    http.set_payload_max_length(maxBodyBytes);
-    // Headers and body go out as separate writes: without this each reply waits for a delayed ACK.
-    http.set_tcp_nodelay(true);
-    http.Post(base + "/" + std::string(accountPage),
-              [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, true); });
-    http.Post(base + "/" + std::string(scorePage),
-              [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, false); });
-    // Unknown pages, wrong methods and oversized bodies still get a reply the game can show.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& r) {
-        const char* message = r.status == 404   ? "Unknown page"
-                              : r.status == 413 ? "The request is too large"
-                                                : "Bad request";
-        r.set_content(ErrorReply(message), replyType);
-    });
+HttpReply WebService::Refusal(const std::string& message) {
+    return MarkedError(message);
 }
 
-void WebService::Handle(const httplib::Request& request, httplib::Response& response, bool accounts) {
-    auto reply = [&](std::string text) { response.set_content(std::move(text), replyType); };
-    const std::string type = request.get_header_value("Content-Type");
-    if (type.rfind("application/x-www-form-urlencoded", 0) != 0)
-        return reply(ErrorReply("malformed form: expected application/x-www-form-urlencoded"));
-    Form form(request.params);
+void WebService::Stop() {
+    hashing.Stop();
+    scores.Stop();
+}
+
+void WebService::Handle(HttpRequest&& request, HttpServer::Respond respond) {
+    const std::string accounts = options.base + "/" + std::string(accountPage);
+    const std::string scoreTable = options.base + "/" + std::string(scorePage);
+    const bool isAccounts = request.path == accounts;
+    if (!isAccounts && request.path != scoreTable) return respond(MarkedError("Unknown page"));
+
+    // The link of a password-reset mail: a page for the browser, not the game.
+    if (isAccounts &&
+        (request.method == "GET" || request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) &&
+        IsResetLink(request)) {
+        auto work = [this, request = std::move(request), respond]() mutable {
+            respond(ResetLinkPage(request, services));
+        };
+        if (!hashing.TryPost(std::move(work))) respond(Unavailable(5));
+        return;
+    }
+    if (request.method != "POST") return respond(MarkedError("Unknown page"));
+    if (request.contentType.rfind("application/x-www-form-urlencoded", 0) != 0)
+        return respond(MarkedError("malformed form: expected application/x-www-form-urlencoded"));
+    // Only the body's fields count: the query part of the address is never read for the game's pages.
+    Form form(ParseUrlEncoded(request.body));
     // The key is checked before anything else is looked at: strangers learn nothing about the form.
     auto hash = form.Text(hashField, 64);
-    if (!hash || !SameHash(*hash, expectedHash)) return reply(ErrorReply("This client is not allowed"));
-    if (!form.Malformed().empty()) return reply(ErrorReply(form.Malformed()));
-    reply(accounts ? AccountPage(form, store) : ScorePage(form, store));
+    if (!hash || !SameHash(*hash, expectedHash)) return respond(MarkedError("This client is not allowed"));
+    if (!form.Malformed().empty()) return respond(MarkedError(form.Malformed()));
+
+    auto work = [this, form = std::move(form), address = std::move(request.address), isAccounts, respond] {
+        PageContext context{services, address};
+        respond(isAccounts ? AccountPage(form, context) : ScorePage(form, context));
+    };
+    // Every account action hashes a password (an unknown address too, so that timing tells nothing).
+    WorkPool& pool = isAccounts ? hashing : scores;
+    if (!pool.TryPost(std::move(work))) respond(Unavailable(isAccounts ? 5 : 1));
 }
 
 } // namespace server

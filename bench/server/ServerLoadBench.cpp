@@ -1,6 +1,7 @@
 // zarn-server under load: a bounded run of score posts and table reads from client threads on
 // loopback, reporting requests per second and the 50th and 99th percentile latencies.
 #include "platform/os/Digest.h"
+#include "tests/server/Postgres.h"
 #include "tests/server/ServerProcess.h"
 
 #include <algorithm>
@@ -28,16 +29,32 @@ httplib::Params Header(httplib::Params fields, const std::string& action) {
     return fields;
 }
 
-// state.range(0): requests in all; state.range(1): client threads; state.range(2): percent of the
-// requests that post a score (with get = 1, as the table window does), the rest only read a table.
+// state.range(0): requests in all; state.range(1): keep-alive client threads; state.range(2): percent of
+// the requests that post a score (with get = 1, as the table window does), the rest only read a table;
+// state.range(3): the store, 0 a SQLite file, 1 PostgreSQL.
 void ServerLoad(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const int postPercent = static_cast<int>(state.range(2));
     servertest::TempDir dir;
     std::ofstream(dir.Path("key")) << clientKey;
+    servertest::WriteMaps(dir.Path("maps.json"), 2000);
+    std::string db = dir.Path("bench.sqlite");
+    if (state.range(3) == 1) {
+        std::string why;
+        auto* postgres = servertest::SharedPostgres(why, true); // commits wait for the disk
+        if (!postgres) {
+            state.SkipWithError(("PostgreSQL cannot run here: " + why).c_str());
+            return;
+        }
+        db = postgres->CreateDatabase();
+    }
     servertest::ServerProcess server;
-    if (!server.Start({"--port", "0", "--db", dir.Path("bench.sqlite"), "--key-file", dir.Path("key")})) {
+    // The limits per player and address are for the internet; this load comes from one address.
+    if (!server.Start({"--port", "0", "--db", db, "--key-file", dir.Path("key"), "--maps",
+                       dir.Path("maps.json"), "--mail-spool", dir.Path("mail"), "--scores-per-minute",
+                       "1000000000", "--scores-per-minute-address", "1000000000", "--connections-per-address",
+                       "1000"})) {
         state.SkipWithError("zarn-server did not start");
         return;
     }
@@ -102,11 +119,16 @@ void ServerLoad(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(0.99);
 }
 
-// 3000 requests from 4 clients: half post-and-read, half read; then reads only.
+// 3000 requests from 4 clients: half post-and-read, half read; then reads only; then score posts from 4
+// and 32 clients on each store.
 BENCHMARK(ServerLoad)
-    ->ArgNames({"requests", "threads", "post_pct"})
-    ->Args({3000, 4, 50})
-    ->Args({3000, 4, 0})
+    ->ArgNames({"requests", "threads", "post_pct", "postgres"})
+    ->Args({3000, 4, 50, 0})
+    ->Args({3000, 4, 0, 0})
+    ->Args({20000, 4, 100, 0})
+    ->Args({20000, 32, 100, 0})
+    ->Args({20000, 4, 100, 1})
+    ->Args({20000, 32, 100, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -85,8 +85,12 @@ void Car::FixedUpdate() {
     FrontWheels([torque](Wheel& w) { w.collider->motorTorque = torque; });
     const float brakeTorque = brakeValue * float(brake);
     AllWheels([brakeTorque](Wheel& w) { w.collider->brakeTorque = brakeTorque; });
-    AllWheels([](Wheel& w) { w.UpdatePositionAndRotation(); });
     ReduceBoost();
+}
+
+void Car::Update() {
+    for (Wheel* w : wheels)
+        if (w) w->UpdatePositionAndRotation();
 }
 
 void Car::ReduceBoost() {

@@ -181,6 +181,8 @@ public:
     void ReduceBoost();
 
     void FixedUpdate() override;
+    /// The drawn wheels and their tyre effects follow the wheels once a frame, after its physics steps.
+    void Update() override;
     void OnCollisionEnter(const platform::Collision& collision) override { OnImpact(collision); }
     void OnCollisionStay(const platform::Collision& collision) override { OnImpact(collision); }
 

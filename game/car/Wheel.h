@@ -16,7 +16,8 @@ public:
     platform::Transform* visual = nullptr;           ///< the drawn wheel; none is allowed
     platform::Transform* effectsContainer = nullptr; ///< carries the tyre effects; none is allowed
 
-    /// The visual takes the collider's pose and the effects follow its position.
+    /// The visual takes the collider's pose and the effects follow its position, set in the car's frame
+    /// (the car calls it once a frame).
     void UpdatePositionAndRotation();
     /// The collider's steer angle, degrees (positive turns right).
     void Rotate(float y);

@@ -333,8 +333,14 @@ void SignUpWindow::SignUp() {
     std::shared_ptr<Server::Web::Request> request = MakeRequest();
     platform::Ref<SignUpWindow> self = this;
     request->onComplete = [self, data](const Server::Web::Response& response) {
+        const std::optional<int> id = response.Int();
+        if (!id) {
+            // A reply without the new account's number signs nobody in; the form stays for another try.
+            Toast::Show("The service's answer could not be read", Toast::Kind::Error);
+            return;
+        }
         LocalAccount account;
-        account.id = response.Int();
+        account.id = *id;
         MantoAccount::SignIn(data.Email(), data.Nick(), data.Password(), account);
         if (SignUpWindow* window = self.get()) AccountHelper::CloseMantoAccountWindow(*window);
     };

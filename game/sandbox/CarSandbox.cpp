@@ -69,7 +69,11 @@ void BuildCarSandbox(platform::Scene&) {
     SandboxDriver& driver = root.AddComponent<SandboxDriver>();
     driver.onReset = [&sandbox] { sandbox.ResetCar(); };
     driver.onNextCar = [&sandbox] { sandbox.NextCar(); };
-    if (pending.scripted) driver.script = DriveScript::FirstBend();
+    if (pending.scripted) {
+        // The car starts where the road is this far into its loop.
+        const Vector3 start = TestGround::start - sandbox.ground.road.At(0).position;
+        driver.script = DriveScript::FirstBend(sandbox.ground.road, std::hypot(start.x, start.z));
+    }
     sandbox.driver = &driver;
 }
 

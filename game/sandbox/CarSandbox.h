@@ -21,8 +21,8 @@ class SpeedHud;
 class Stock;
 struct CarInfo;
 
-/// The names LoadCarSandbox takes: "car", and "car/drive" (the same ground with a scripted drive: full
-/// gas down the start straight, a braking drift into the first bend, gas out of it).
+/// The names LoadCarSandbox takes: "car", and "car/drive" (the same ground with a scripted drive: gas
+/// down the start straight, a braking drift into the first bend, then round and round the road).
 std::vector<std::string> CarSandboxNames();
 
 /// Asks for the car sandbox `name` (loaded at the end of this frame) with the catalogue car `carKey`

@@ -2,6 +2,7 @@
 // the car does, so a headless run shows the car at speed, sliding and smoking whatever the tuning.
 #pragma once
 
+#include "game/sandbox/RoadLoop.h"
 #include "game/sandbox/SandboxDriver.h"
 
 #include <functional>
@@ -12,7 +13,9 @@ namespace DriveScript {
 using Script = std::function<DriveInput(const Car& car)>;
 
 /// Full gas down the start straight; near the first (right-hand) bend, a braking turn that breaks into a
-/// drift; gas with the wheel held through the bend; then straight on.
-Script FirstBend();
+/// drift; then round and round `road`, following its centre line at a steady pace (beside the slalom's
+/// cones, which stand on the centre line), the wheel and the gas set from the road ahead. The car starts on
+/// the start straight, `startAlong` units into the loop.
+Script FirstBend(const RoadLoop& road, float startAlong);
 
 } // namespace DriveScript

@@ -3,6 +3,7 @@
 // (0 faces +Z, 90 faces +X), so a right-hand bend raises it.
 #pragma once
 
+#include "game/track/RoadSample.h"
 #include "platform/math/Vector3.h"
 
 #include <vector>
@@ -25,8 +26,8 @@ struct RoadPose {
 
 class RoadLoop {
 public:
-    /// Half the road's width: the car has room to slide.
-    static constexpr float halfWidth = 3.5f;
+    /// Half the road's width: the game's road, 4 units edge line to edge line.
+    static constexpr float halfWidth = Road::halfWidth;
 
     /// The loop of the test ground: a long start straight along +Z, then four right-hand bends of
     /// radii 25, 12, 18 and 8 with a left-right-left chicane on the back straight. It starts at `origin`

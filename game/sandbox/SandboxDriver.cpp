@@ -75,7 +75,10 @@ void SandboxDriver::Update() {
         in.steer = scripted.steer;
     }
     if (in.quit) {
-        platform::Application::Quit();
+        if (onQuit)
+            onQuit();
+        else
+            platform::Application::Quit();
         return;
     }
     if (in.reset && onReset) onReset();

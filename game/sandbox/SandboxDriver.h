@@ -37,6 +37,8 @@ public:
     platform::Ref<Car> car;
     /// Asked for by R / Start, and by C / Y (run within this frame's Update).
     std::function<void()> onReset, onNextCar;
+    /// Asked for by Escape instead of quitting the game, when set.
+    std::function<void()> onQuit;
     /// A scripted drive: when set, its pedals and wheel for the car as it is replace the player's; the
     /// keys for reset, next car and quit still work.
     std::function<DriveInput(const Car& car)> script;

@@ -95,8 +95,8 @@ std::vector<std::string> Check(const RoadLine& line) {
     const double drop = double(line.samples.front().position.y - line.samples.back().position.y);
     if (drop < minDrop || drop > maxDrop) broken.push_back(Format("a drop of %.0f units", drop));
     for (std::size_t p = 0; p <= std::size_t(line.pieceOf.back()); ++p) {
-        const RoadPiece& piece = line.pieces[p];
-        if (piece.kind != RoadPieceKind::Hairpin) continue;
+        const TrackPiece& piece = line.pieces[p];
+        if (piece.kind != TrackPieceKind::Hairpin) continue;
         if (piece.radius < hairpinMinRadius || piece.radius > hairpinMaxRadius ||
             piece.angle < hairpinMinAngle || piece.angle > hairpinMaxAngle)
             broken.push_back(

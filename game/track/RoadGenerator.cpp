@@ -26,7 +26,7 @@ struct Line {
 
 /// The smoothed centre line of `pieces`: the curvature per interval filtered twice, integrated again;
 /// per sample the mean curvature of its two intervals.
-Line Integrate(const std::vector<RoadPiece>& pieces) {
+Line Integrate(const std::vector<TrackPiece>& pieces) {
     std::vector<double> kInterval;
     Line line;
     for (std::size_t p = 0; p < pieces.size(); ++p)
@@ -50,12 +50,12 @@ Line Integrate(const std::vector<RoadPiece>& pieces) {
     return line;
 }
 
-std::vector<int> Apexes(const std::vector<RoadPiece>& pieces, const std::vector<int>& pieceOf) {
+std::vector<int> Apexes(const std::vector<TrackPiece>& pieces, const std::vector<int>& pieceOf) {
     std::vector<int> out;
     for (std::size_t i = 0; i < pieceOf.size(); ++i) {
-        const RoadPiece& piece = pieces[std::size_t(pieceOf[i])];
+        const TrackPiece& piece = pieces[std::size_t(pieceOf[i])];
         const bool first = i == 0 || pieceOf[i - 1] != pieceOf[i];
-        if (first && piece.kind == RoadPieceKind::Hairpin) out.push_back(int(i) + piece.samples / 2);
+        if (first && piece.kind == TrackPieceKind::Hairpin) out.push_back(int(i) + piece.samples / 2);
     }
     return out;
 }
@@ -116,12 +116,12 @@ std::optional<RoadLine> Attempt(const TrackDesign& design, int attempt, std::str
     std::vector<double> pieceGrade(pieces->size(), 0.0);
     for (std::size_t p = 0; p <= std::size_t(line.pieceOf.back()); ++p) {
         double g = random.Uniform(land.grade.lo, land.grade.hi);
-        const RoadPieceKind kind = (*pieces)[p].kind;
-        if (kind == RoadPieceKind::Hairpin)
+        const TrackPieceKind kind = (*pieces)[p].kind;
+        if (kind == TrackPieceKind::Hairpin)
             g *= 0.4;
-        else if (kind == RoadPieceKind::Flare)
+        else if (kind == TrackPieceKind::Flare)
             g *= 0.7;
-        else if (kind == RoadPieceKind::Straight && random.Unit() < 0.15)
+        else if (kind == TrackPieceKind::Straight && random.Unit() < 0.15)
             g *= 0.25;
         pieceGrade[p] = g;
     }

@@ -12,13 +12,13 @@ class TrackRandom;
 namespace RoadGrammar {
 
 /// A piece of `kind` that runs `length` units with curvature `k`.
-RoadPiece Piece(RoadPieceKind kind, double length, double k);
+TrackPiece Piece(TrackPieceKind kind, double length, double k);
 /// A bend of `radius` turning `angle` degrees to `hand` (+1 right, -1 left).
-RoadPiece Bend(RoadPieceKind kind, double radius, double angle, int hand);
+TrackPiece Bend(TrackPieceKind kind, double radius, double angle, int hand);
 
 /// The macro that follows `pieces` when the road heads `heading` radians from +Z and has grown
 /// `grown` units.
-std::vector<RoadPiece> Propose(const LandRoad& land, TrackRandom& random,
-                               const std::vector<RoadPiece>& pieces, double heading, double grown);
+std::vector<TrackPiece> Propose(const LandRoad& land, TrackRandom& random,
+                                const std::vector<TrackPiece>& pieces, double heading, double grown);
 
 } // namespace RoadGrammar

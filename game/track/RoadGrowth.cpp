@@ -16,10 +16,10 @@ struct Point {
 };
 
 /// Samples of `macro` laid on from `from` (excluded).
-std::vector<Point> Lay(const std::vector<RoadPiece>& macro, Point from) {
+std::vector<Point> Lay(const std::vector<TrackPiece>& macro, Point from) {
     std::vector<Point> points;
     const double ds = Road::sampleSpacing;
-    for (const RoadPiece& piece : macro)
+    for (const TrackPiece& piece : macro)
         for (int i = 0; i < piece.samples; ++i) {
             const double mid = from.heading + piece.curvature * ds / 2;
             from.x += std::sin(mid) * ds;
@@ -59,8 +59,8 @@ private:
 
 } // namespace
 
-std::optional<std::vector<RoadPiece>> Grow(const LandRoad& land, TrackRandom& random, double length) {
-    std::vector<RoadPiece> pieces{RoadGrammar::Piece(RoadPieceKind::Straight, random.Uniform(15, 22), 0)};
+std::optional<std::vector<TrackPiece>> Grow(const LandRoad& land, TrackRandom& random, double length) {
+    std::vector<TrackPiece> pieces{RoadGrammar::Piece(TrackPieceKind::Straight, random.Uniform(15, 22), 0)};
     std::vector<Point> line{{0, 0, 0, 0}};
     for (const Point& p : Lay(pieces, line.front()))
         line.push_back(p);
@@ -72,7 +72,7 @@ std::optional<std::vector<RoadPiece>> Grow(const LandRoad& land, TrackRandom& ra
     const double clearance2 = growingClearance * growingClearance;
     int failures = 0;
     while (line.back().s < length) {
-        std::vector<RoadPiece> macro;
+        std::vector<TrackPiece> macro;
         std::vector<Point> laid;
         bool found = false;
         for (int attempt = 0; attempt < triesPerStep && !found; ++attempt) {

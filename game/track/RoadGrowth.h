@@ -23,6 +23,6 @@ inline constexpr int maxFailures = 400;
 
 /// The pieces of a road at least `length` units long, starting with a 15 to 22 unit gate straight;
 /// nothing when the attempt failed.
-std::optional<std::vector<RoadPiece>> Grow(const LandRoad& land, TrackRandom& random, double length);
+std::optional<std::vector<TrackPiece>> Grow(const LandRoad& land, TrackRandom& random, double length);
 
 } // namespace RoadGrowth

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-enum class RoadPieceKind { Straight, Sweep, Tight, Hairpin, Flare };
+enum class TrackPieceKind { Straight, Sweep, Tight, Hairpin, Flare };
 
 /// One constant-curvature piece of the grown line (before smoothing).
-struct RoadPiece {
-    RoadPieceKind kind = RoadPieceKind::Straight;
+struct TrackPiece {
+    TrackPieceKind kind = TrackPieceKind::Straight;
     int samples = 1;      ///< intervals of 0.5 units
     double curvature = 0; ///< 1 / radius, positive turns right
     double radius = 0;    ///< 0 for straights
@@ -24,7 +24,7 @@ struct RoadPiece {
 struct RoadLine {
     /// The centre line in downhill order, in the map's own frame (the top at the origin heading +Z).
     std::vector<RoadSample> samples;
-    std::vector<RoadPiece> pieces;
+    std::vector<TrackPiece> pieces;
     /// Index of the piece each sample belongs to.
     std::vector<int> pieceOf;
     /// Indices of the hairpins' apexes (the middle sample of each hairpin piece).

@@ -122,6 +122,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
 
     windowAlive = true;
     self->vsyncMode = ApplyVsync(settings.vsync);
+    self->inFlightLimit = settings.maxFramesInFlight >= 0 ? settings.maxFramesInFlight
+                          : self->driver == "offscreen"   ? 1
+                                                          : 0;
     self->gl = std::make_unique<GlDevice>();
     Renderer::Attach(self->gl.get());
     self->isFullscreen = settings.fullscreen;
@@ -209,6 +212,7 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window);
+    gl->BoundFramesInFlight(inFlightLimit);
     gl->EndFrame();
 }
 

@@ -40,6 +40,10 @@ struct WindowSettings {
     /// SDL video driver to use ("offscreen" for headless runs, "x11", "wayland"); empty = SDL's choice, which
     /// honours SDL_VIDEODRIVER.
     std::string videoDriver;
+    /// Frames GL may still be drawing after their swap (0: as many as the driver likes). Below 0: one on
+    /// the offscreen driver, whose swaps never wait (software GL would queue frames, and their memory,
+    /// without end), and no bound elsewhere.
+    int maxFramesInFlight = -1;
 };
 
 /// One per process. Creating it initialises SDL's video and a GL context, registers the GlDevice with
@@ -62,8 +66,11 @@ public:
     /// Whether the window has keyboard focus. Losing it does not pause anything; the game decides.
     bool hasFocus() const { return focused; }
 
-    /// Shows the frame drawn into the back buffer and ends the frame's render statistics.
+    /// Shows the frame drawn into the back buffer and ends the frame's render statistics; waits while more
+    /// frames than framesInFlightLimit() are still being drawn.
     void SwapBuffers();
+    /// The bound SwapBuffers keeps (0: none).
+    int framesInFlightLimit() const { return inFlightLimit; }
     /// Ends a frame that drew nothing and shows nothing new: the window keeps its last picture and the
     /// frame's render statistics end as SwapBuffers would end them.
     void EndFrameWithoutSwap();
@@ -110,6 +117,7 @@ private:
     VsyncMode vsyncMode = VsyncMode::Off;
     bool quit = false, focused = true, isFullscreen = false;
     bool redrawOwed = true;
+    int inFlightLimit = 0;
     int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
 };
 

@@ -15,29 +15,12 @@ std::uint32_t SplitMix32(std::uint32_t& x) {
     return z ^ (z >> 16);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
-
 } // namespace
 
 void RandomGenerator::Seed(std::uint32_t seed) {
     for (auto& word : current.s)
         word = SplitMix32(seed);
     if ((current.s[0] | current.s[1] | current.s[2] | current.s[3]) == 0) current.s[0] = 1;
-}
-
-std::uint32_t RandomGenerator::NextUInt() {
-    std::uint32_t* s = current.s;
-    std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
 }
 
 int RandomGenerator::Range(int minInclusive, int maxExclusive) {
@@ -58,14 +41,6 @@ int RandomGenerator::Range(int minInclusive, int maxExclusive) {
         }
     }
     return int(lo + std::int64_t(m >> 32));
-}
-
-float RandomGenerator::value() {
-    return float(NextUInt() >> 8) / 16777215.0f;
-}
-
-float RandomGenerator::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
 Vector2 RandomGenerator::insideUnitCircle() {

@@ -23,21 +23,35 @@ public:
     State state() const { return current; }
     void SetState(const State& s) { current = s; }
 
-    /// 32 uniformly distributed bits.
-    std::uint32_t NextUInt();
+    /// 32 uniformly distributed bits (xoshiro128**; inline, as effects draw several per particle).
+    std::uint32_t NextUInt() {
+        std::uint32_t* s = current.s;
+        const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
+        const std::uint32_t t = s[1] << 9;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = Rotl(s[3], 11);
+        return result;
+    }
     /// An integer in [minInclusive, maxExclusive); minInclusive when the range is empty. When max < min the
     /// range is (max, min].
     int Range(int minInclusive, int maxExclusive);
     /// A float in [minInclusive, maxInclusive] (either order).
-    float Range(float minInclusive, float maxInclusive);
+    float Range(float minInclusive, float maxInclusive) {
+        return minInclusive + (maxInclusive - minInclusive) * value();
+    }
     /// A float in [0, 1], both ends included.
-    float value();
+    float value() { return float(NextUInt() >> 8) / 16777215.0f; }
     Vector2 insideUnitCircle();
     Vector3 insideUnitSphere();
     Vector3 onUnitSphere();
     Quaternion rotation();
 
 private:
+    static constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     State current;
 };
 

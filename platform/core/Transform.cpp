@@ -21,6 +21,35 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 
+/// The parent's world matrix times this node's TRS. World matrices are affine (last row 0 0 0 1), so
+/// only the top three rows are summed, in the order a full product sums them; a node that neither turns
+/// nor scales (most nodes of an assembled object) only shifts the parent's translation.
+Matrix4x4 Place(const Matrix4x4& parent, const Vector3& t, const Quaternion& q, const Vector3& s,
+                bool plain) {
+    Matrix4x4 r = parent;
+    const float* a = parent.m;
+    float* m = r.m;
+    if (!plain) {
+        // The rotation and scale columns of Matrix4x4::TRS(t, q, s), the same sums written out.
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const float b[12] = {
+            (1 - 2 * (yy + zz)) * s.x, 2 * (xy + wz) * s.x,       2 * (xz - wy) * s.x,       0,
+            2 * (xy - wz) * s.y,       (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y,       0,
+            2 * (xz + wy) * s.z,       2 * (yz - wx) * s.z,       (1 - 2 * (xx + yy)) * s.z, 0};
+        for (int c = 0; c < 12; c += 4) {
+            m[c] = a[0] * b[c] + a[4] * b[c + 1] + a[8] * b[c + 2];
+            m[c + 1] = a[1] * b[c] + a[5] * b[c + 1] + a[9] * b[c + 2];
+            m[c + 2] = a[2] * b[c] + a[6] * b[c + 1] + a[10] * b[c + 2];
+        }
+    }
+    m[12] = a[0] * t.x + a[4] * t.y + a[8] * t.z + a[12];
+    m[13] = a[1] * t.x + a[5] * t.y + a[9] * t.z + a[13];
+    m[14] = a[2] * t.x + a[6] * t.y + a[10] * t.z + a[14];
+    return r;
+}
+
 } // namespace
 
 Transform::Transform() = default;
@@ -39,14 +68,14 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
     if (parentTransform) {
-        parentTransform->UpdateWorld();
-        worldMatrix = parentTransform->worldMatrix * local;
-        worldRot = (parentTransform->worldRot * localRot).normalized();
+        if (parentTransform->dirty) parentTransform->UpdateWorld();
+        worldMatrix = Place(parentTransform->worldMatrix, localPos, localRot, localScl, !turns && !scales);
+        // A link that does not turn keeps the parent's rotation as it is (already of unit length).
+        worldRot = turns ? (parentTransform->worldRot * localRot).normalized() : parentTransform->worldRot;
         worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
     } else {
-        worldMatrix = local;
+        worldMatrix = Matrix4x4::TRS(localPos, localRot, localScl);
         worldRot = localRot;
         worldScl = localScl;
     }
@@ -65,17 +94,25 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRot = q.normalized();
+    NoteLocalShape();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScl = s;
+    NoteLocalShape();
     MarkDirty();
+}
+
+void Transform::NoteLocalShape() {
+    turns = localRot.x != 0 || localRot.y != 0 || localRot.z != 0 || localRot.w != 1;
+    scales = localScl.x != 1 || localScl.y != 1 || localScl.z != 1;
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPos = p;
     localRot = q.normalized();
+    NoteLocalShape();
     MarkDirty();
 }
 
@@ -124,6 +161,37 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 local = parentTransform ? parentTransform->InverseTransformVector(v) : v;
     return SafeDivide(Quaternion::Inverse(localRot) * local, localScl);
+}
+
+// A link of the chain that neither turns nor scales (most links of an assembled object) only moves:
+// skipping the rest there changes no bit.
+
+Vector3 Transform::TransformPointUpTo(const Transform& ancestor, const Vector3& p) const {
+    Vector3 out = p;
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "TransformPointUpTo needs an ancestor");
+        if (t->scales) out = Vector3::Scale(t->localScl, out);
+        if (t->turns) out = t->localRot * out;
+        out = t->localPos + out;
+    }
+    return out;
+}
+
+Vector3 Transform::InverseTransformPointUpTo(const Transform& ancestor, const Vector3& p) const {
+    if (this == &ancestor) return p;
+    assert(parentTransform && "InverseTransformPointUpTo needs an ancestor");
+    Vector3 local = parentTransform->InverseTransformPointUpTo(ancestor, p) - localPos;
+    if (turns) local = Quaternion::Inverse(localRot) * local;
+    return scales ? SafeDivide(local, localScl) : local;
+}
+
+Quaternion Transform::RotationUpTo(const Transform& ancestor) const {
+    Quaternion out = Quaternion::identity;
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "RotationUpTo needs an ancestor");
+        if (t->turns) out = t->localRot * out;
+    }
+    return out;
 }
 
 // ---- motion ------------------------------------------------------------------------------------
@@ -212,6 +280,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localRot = worldRotation;
             localScl = worldScale;
         }
+        NoteLocalShape();
     }
     MarkDirty();
 

@@ -61,6 +61,15 @@ public:
     Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
     Vector3 InverseTransformVector(const Vector3& v) const;
 
+    // Relative to an ancestor (this object or one above it), from the local values between the two: no
+    // world matrix is built or read, so what moves above the ancestor costs nothing here.
+    /// A point of this object's frame in `ancestor`'s frame.
+    Vector3 TransformPointUpTo(const Transform& ancestor, const Vector3& p) const;
+    /// A point of `ancestor`'s frame in this object's frame.
+    Vector3 InverseTransformPointUpTo(const Transform& ancestor, const Vector3& p) const;
+    /// This object's rotation in `ancestor`'s frame.
+    Quaternion RotationUpTo(const Transform& ancestor) const;
+
     /// Moves by `translation`, given in this object's axes (Self) or world axes.
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
     /// Turns by Euler angles (z, then x, then y) about this object's axes (Self) or the world axes.
@@ -116,6 +125,10 @@ private:
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::one;
+    bool turns = false;  ///< localRot is not exactly the identity
+    bool scales = false; ///< localScl is not exactly one
+    /// Keeps `turns` and `scales` in step with the local values (after every write of them).
+    void NoteLocalShape();
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
 

@@ -121,13 +121,6 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
     axis = s < 1e-6f ? Vector3::right : Vector3(q.x / s, q.y / s, q.z / s);
 }
 
-Vector3 Quaternion::operator*(const Vector3& v) const {
-    // v' = v + 2w (u x v) + 2 u x (u x v), u = (x, y, z).
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 bool Quaternion::operator==(const Quaternion& o) const {
     return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f;
 }

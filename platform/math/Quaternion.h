@@ -54,8 +54,13 @@ struct Quaternion {
         return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
                 w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
     }
-    /// The point or direction v rotated.
-    Vector3 operator*(const Vector3& v) const;
+    /// The point or direction v rotated: v + 2w (u x v) + 2 u x (u x v), u = (x, y, z). Inline: transforms
+    /// and wheels rotate vectors many times a step.
+    constexpr Vector3 operator*(const Vector3& v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     Quaternion& operator*=(const Quaternion& b) { return *this = *this * b; }
     /// True when both describe (nearly) the same rotation (q and -q are the same rotation).
     bool operator==(const Quaternion& o) const;

@@ -12,6 +12,7 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cassert>
 #include <map>
@@ -49,7 +50,6 @@ bool SameBits(const btQuaternion& a, const Quaternion& b) {
     return a.x() == b.x && a.y() == b.y && a.z() == b.z && a.w() == b.w;
 }
 
-/// The first collider a ray meets, skipping one body and every trigger.
 /// The closest hit, skipping one object and every trigger. Bullet casts rays at convex shapes
 /// iteratively, which is centimetres off on a long box (a wheel resting on a 4 km ground box read the
 /// ground up to 0.1 above its top and bounced), so plain boxes are intersected exactly here instead.
@@ -61,10 +61,15 @@ struct QueryRayCallback : btCollisionWorld::ClosestRayResultCallback {
 
     QueryRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* skipObject)
         : ClosestRayResultCallback(from, to), skip(skipObject) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    /// Whether the ray looks at this object at all (not the skipped one, no trigger, the filters agree).
+    bool Considers(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == skip || !object->hasContactResponse()) return false;
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        return ClosestRayResultCallback::needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Considers(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         IntersectBox(*object);
         return false;
@@ -112,6 +117,59 @@ struct QueryRayCallback : btCollisionWorld::ClosestRayResultCallback {
         m_collisionObject = boxObject;
         m_hitNormalWorld = boxNormal;
         m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, boxFraction);
+    }
+};
+
+/// A ray of `maxDistance` along `direction` (need not be unit) as Bullet's end points; false when it is
+/// no ray at all.
+bool Segment(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from,
+             btVector3& to, float& length) {
+    const Vector3 unit = direction.normalized();
+    if (unit == Vector3::zero || !(maxDistance > 0)) return false;
+    length = std::min(maxDistance, 1e6f);
+    from = ToBt(origin);
+    to = ToBt(origin + unit * length);
+    return true;
+}
+
+/// Every object of the broadphase whose box meets the query box, in the broadphase's order.
+struct GatherObjects : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& found;
+    explicit GatherObjects(std::vector<const btCollisionObject*>& out) : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+/// A mesh's triangles inside a box, in the mesh tree's order (the order a ray walks them in).
+struct MeshTriangle {
+    btVector3 corners[3];
+    int part, index;
+};
+struct GatherTriangles : btTriangleCallback {
+    std::vector<MeshTriangle>& found;
+    explicit GatherTriangles(std::vector<MeshTriangle>& out) : found(out) {}
+    void processTriangle(btVector3* t, int part, int index) override {
+        found.push_back({{t[0], t[1], t[2]}, part, index});
+    }
+};
+
+/// One ray against gathered triangles of one mesh, handing hits on as Bullet's own mesh ray test does
+/// (the normal turned into the world, the closest hit so far bounding the next).
+struct TriangleRay : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+    TriangleRay(const btVector3& fromLocal, const btVector3& toLocal, btCollisionWorld::RayResultCallback& r,
+                const btCollisionObject& o)
+        : btTriangleRaycastCallback(fromLocal, toLocal, r.m_flags), result(r), object(o) {
+        m_hitFraction = r.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo shape{part, index};
+        btCollisionWorld::LocalRayResult hit(&object, &shape,
+                                             object.getWorldTransform().getBasis() * normalLocal, fraction);
+        return result.addSingleResult(hit, true);
     }
 };
 
@@ -513,6 +571,85 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Scratch space of the wheels' sensing and CastTogether, kept between steps.
+    std::vector<WheelCollider*> wheelGroup;
+    std::vector<float> wheelRayLengths;
+    std::vector<QueryRayCallback> wheelRays;
+    std::vector<bool> wheelsSensed;
+    std::vector<const btCollisionObject*> nearby;
+    std::vector<MeshTriangle> triangles;
+    std::vector<btVector3> localEnds;
+
+    /// Casts every ray of `rays` (all skipping the same object) with one broadphase query for all of them,
+    /// and each triangle mesh they meet walked once for its triangles in their reach. Each ray's answer is
+    /// the one it gets alone: the same objects and triangles are tested the same way, a superset at most.
+    void CastTogether(std::vector<QueryRayCallback>& rays) {
+        if (rays.empty()) return;
+        btVector3 low = rays[0].m_rayFromWorld, high = low;
+        for (const QueryRayCallback& r : rays) {
+            low.setMin(r.m_rayFromWorld);
+            low.setMin(r.m_rayToWorld);
+            high.setMax(r.m_rayFromWorld);
+            high.setMax(r.m_rayToWorld);
+        }
+        nearby.clear();
+        GatherObjects gather(nearby);
+        broadphase.aabbTest(low, high, gather);
+        for (const btCollisionObject* object : nearby) {
+            if (!rays[0].Considers(object->getBroadphaseHandle())) continue;
+            const btCollisionShape* shape = object->getCollisionShape();
+            const btTransform& pose = object->getWorldTransform();
+            switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                for (QueryRayCallback& r : rays)
+                    r.IntersectBox(*object);
+                break;
+            case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+                // The rays in the mesh's frame, as Bullet's mesh ray test puts them.
+                const btTransform toLocal = pose.inverse();
+                localEnds.clear();
+                btVector3 lowLocal = toLocal * rays[0].m_rayFromWorld, highLocal = lowLocal;
+                for (const QueryRayCallback& r : rays)
+                    for (const btVector3& end : {r.m_rayFromWorld, r.m_rayToWorld}) {
+                        localEnds.push_back(toLocal * end);
+                        lowLocal.setMin(localEnds.back());
+                        highLocal.setMax(localEnds.back());
+                    }
+                triangles.clear();
+                GatherTriangles within(triangles);
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&within, lowLocal, highLocal);
+                for (std::size_t i = 0; i < rays.size(); ++i) {
+                    TriangleRay ray(localEnds[2 * i], localEnds[2 * i + 1], rays[i], *object);
+                    for (MeshTriangle& t : triangles)
+                        ray.processTriangle(t.corners, t.part, t.index);
+                }
+                break;
+            }
+            default:
+                for (QueryRayCallback& r : rays) {
+                    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+                    from.setOrigin(r.m_rayFromWorld);
+                    to.setOrigin(r.m_rayToWorld);
+                    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape,
+                                                    pose, r);
+                }
+                break;
+            }
+        }
+        for (QueryRayCallback& r : rays)
+            r.Finish();
+    }
+
+    /// A finished ray's closest hit, if any.
+    bool Answer(const QueryRayCallback& callback, float length, RaycastHit& hit) const {
+        if (!callback.hasHit()) return false;
+        hit.point = FromBt(callback.m_hitPointWorld);
+        hit.normal = FromBt(callback.m_hitNormalWorld);
+        hit.distance = callback.m_closestHitFraction * length;
+        hit.collider = Find(callback.m_collisionObject->getUserIndex());
+        return true;
+    }
+
     Collider* Find(int id) const {
         auto it = byId.find(id);
         return it == byId.end() || it->second->destroyRequested() ? nullptr : it->second;
@@ -574,13 +711,7 @@ void PhysicsWorld::Step(float dt) {
     s.SyncBodies();
     for (Rigidbody* b : s.bodies)
         b->data->grounded = 0;
-    for (WheelCollider* w : s.wheels) {
-        if (!w->body) w->body = w->GetComponentInParent<Rigidbody>();
-        if (w->body && w->body->data) {
-            w->Sense(dt);
-            if (w->isGrounded()) ++w->body->data->grounded;
-        }
-    }
+    SenseWheels(dt);
     for (WheelCollider* w : s.wheels)
         if (w->body && w->body->data) w->Apply(dt, w->body->data->grounded);
     s.ApplyDrag(dt);
@@ -598,22 +729,59 @@ void PhysicsWorld::SendCallbacks() {
     state->Send();
 }
 
+void PhysicsWorld::SenseWheels(float dt) {
+    Impl& s = *state;
+    // The wheels of one body cast their rays together, grouped in the order the wheels joined; rays do
+    // not see each other, so the grouping changes no answer.
+    std::vector<WheelCollider*>& group = s.wheelGroup;
+    std::vector<float>& lengths = s.wheelRayLengths;
+    std::vector<QueryRayCallback>& rays = s.wheelRays;
+    std::vector<bool>& done = s.wheelsSensed;
+    done.assign(s.wheels.size(), false);
+    for (WheelCollider* w : s.wheels)
+        if (!w->body) w->body = w->GetComponentInParent<Rigidbody>();
+    for (std::size_t i = 0; i < s.wheels.size(); ++i) {
+        Rigidbody* body = s.wheels[i]->body;
+        if (done[i] || !body || !body->data) continue;
+        const btCollisionObject* skip = body->data->body.get();
+        group.clear();
+        lengths.clear();
+        rays.clear();
+        for (std::size_t j = i; j < s.wheels.size(); ++j) {
+            WheelCollider* w = s.wheels[j];
+            if (done[j] || w->body != body) continue;
+            done[j] = true;
+            w->AimRay();
+            btVector3 from, to;
+            float length = 0;
+            if (!Segment(w->rayOrigin, -w->rayUp, w->RayLength(), from, to, length)) {
+                w->Sense(dt, nullptr);
+                continue;
+            }
+            group.push_back(w);
+            lengths.push_back(length);
+            rays.emplace_back(from, to, skip);
+        }
+        s.CastTogether(rays);
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            RaycastHit hit;
+            group[k]->Sense(dt, s.Answer(rays[k], lengths[k], hit) ? &hit : nullptr);
+        }
+        for (std::size_t j = i; j < s.wheels.size(); ++j)
+            if (s.wheels[j]->body == body && s.wheels[j]->isGrounded()) ++body->data->grounded;
+    }
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, const Rigidbody* ignore) {
-    const Vector3 unit = direction.normalized();
-    if (unit == Vector3::zero || !(maxDistance > 0)) return false;
-    const float length = std::min(maxDistance, 1e6f);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
+    btVector3 from, to;
+    float length = 0;
+    if (!Segment(origin, direction, maxDistance, from, to, length)) return false;
     const btCollisionObject* skip = ignore && ignore->data ? ignore->data->body.get() : nullptr;
     QueryRayCallback callback(from, to, skip);
     state->world.rayTest(from, to, callback);
     callback.Finish();
-    if (!callback.hasHit()) return false;
-    hit.point = FromBt(callback.m_hitPointWorld);
-    hit.normal = FromBt(callback.m_hitNormalWorld);
-    hit.distance = callback.m_closestHitFraction * length;
-    hit.collider = state->Find(callback.m_collisionObject->getUserIndex());
-    return true;
+    return state->Answer(callback, length, hit);
 }
 
 void PhysicsWorld::Add(Collider& c) {

@@ -65,6 +65,8 @@ public:
 
 private:
     PhysicsWorld();
+    /// Phase 1 of the wheels: each body's wheel rays cast together, then every wheel's load.
+    void SenseWheels(float dt);
     std::unique_ptr<Impl> state;
 };
 

@@ -56,19 +56,37 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
                Quaternion::AngleAxis(spinAngle, Vector3::right);
 }
 
-void WheelCollider::Sense(float dt) {
+bool WheelCollider::GetPoseInBody(Vector3& position, Quaternion& rotation) const {
+    if (!body) return false;
+    const Transform& frame = body->transform();
+    // The ray runs down the body's own up, so in the body's frame the drop is straight down.
+    const float drop =
+        grounded ? std::clamp(hitDistance - radius, 0.0f, suspensionDistance) : suspensionDistance;
+    const float scale = frame.lossyScale().y;
+    position =
+        transform().TransformPointUpTo(frame, center) - Vector3::up * (scale != 0 ? drop / scale : drop);
+    // Steer about up, then spin about the axle: AngleAxis about the two unit axes, written out.
+    // A wheel that does not steer (the back ones) skips that half.
+    const float steer = steerAngle * (pi / 360), spin = spinAngle * (pi / 360);
+    const Quaternion spun{std::sin(spin), 0, 0, std::cos(spin)};
+    rotation = steer == 0 ? spun : Quaternion{0, std::sin(steer), 0, std::cos(steer)} * spun;
+    return true;
+}
+
+void WheelCollider::AimRay() {
     const btRigidBody& rb = *body->data->body;
     rayUp = FromBt(rb.getCenterOfMassTransform().getBasis() * btVector3(0, 1, 0));
     rayOrigin = transform().TransformPoint(center);
-    const float length = suspensionDistance + radius;
-    RaycastHit ray;
+}
+
+void WheelCollider::Sense(float dt, const RaycastHit* found) {
     const bool wasGrounded = grounded;
-    grounded = PhysicsWorld::Instance().Raycast(rayOrigin, -rayUp, ray, length, body) &&
-               Vector3::Dot(ray.normal, rayUp) > 0.1f;
+    grounded = found && Vector3::Dot(found->normal, rayUp) > 0.1f;
     if (!grounded) {
         compression = 0;
         return;
     }
+    const RaycastHit& ray = *found;
     hitDistance = ray.distance;
     const float c = std::clamp(suspensionDistance - (hitDistance - radius), 0.0f, suspensionDistance);
     const float cSpeed = wasGrounded ? (c - compression) / dt : 0.0f;

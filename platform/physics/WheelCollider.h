@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelFrictionCurve.h"
 
 namespace platform {
@@ -43,6 +44,9 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     /// Where the wheel is drawn: its centre on the suspension, turned by steer and spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    /// The same pose in the frame of the body's object, from local values alone (no world matrices):
+    /// what a visual under the body needs. False (and nothing written) before the wheel has a body.
+    bool GetPoseInBody(Vector3& position, Quaternion& rotation) const;
     /// The body whose wheel this is (found when the wheel is enabled).
     Rigidbody* attachedRigidbody() const { return body; }
 
@@ -51,8 +55,12 @@ public:
 
 private:
     friend class PhysicsWorld;
-    /// Casts the ray and computes the suspension load (the world's step, phase 1).
-    void Sense(float dt);
+    /// Aims the suspension ray from the body's pose (the world's step, phase 1).
+    void AimRay();
+    /// The ray's reach: the travel and the wheel's radius.
+    float RayLength() const { return suspensionDistance + radius; }
+    /// Takes the ray's answer (null: nothing within reach) and computes the suspension load.
+    void Sense(float dt, const RaycastHit* ray);
     /// Applies suspension and tyre forces to the body and turns the wheel (phase 2); `grounded` is the
     /// number of the body's wheels on the ground.
     void Apply(float dt, int groundedWheels);

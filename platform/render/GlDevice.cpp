@@ -3,6 +3,7 @@
 
 #include "platform/render/Bitmap.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,10 @@ GlDevice::GlDevice() {
     Invalidate();
 }
 
-GlDevice::~GlDevice() = default;
+GlDevice::~GlDevice() {
+    for (int i = 0; i < fenceCount; ++i)
+        glDeleteSync(static_cast<GLsync>(fences[i]));
+}
 
 void GlDevice::Invalidate() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -312,6 +316,22 @@ Bitmap GlDevice::ReadPixels(int x, int y, int width, int height) {
 
 void GlDevice::Finish() {
     glFinish();
+}
+
+void GlDevice::BoundFramesInFlight(int limit) {
+    if (limit <= 0) return;
+    limit = std::min(limit, maxFences - 1);
+    fences[fenceCount++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    while (fenceCount > limit) {
+        auto oldest = static_cast<GLsync>(fences[0]);
+        // Flushes first, so the fence is sure to be reached; a second at a time, until it is.
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED)
+            waited = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(oldest);
+        std::copy(fences + 1, fences + fenceCount, fences);
+        fences[--fenceCount] = nullptr;
+    }
 }
 
 void GlDevice::EndFrame() {

@@ -97,6 +97,13 @@ public:
 
     /// Waits until GL has finished every command so far (benchmarks that must include rasterisation).
     void Finish();
+    /// Closes a frame's commands with a fence, then waits until no more than `limit` closed frames are
+    /// still being drawn (0 or less: no bound). A driver that queues frames without bound (multi-threaded
+    /// software GL on an offscreen surface, where a swap shows nothing and waits for nothing) keeps every
+    /// queued frame's buffers and uploads meanwhile.
+    void BoundFramesInFlight(int limit);
+    /// Closed frames whose drawing may not have finished yet.
+    int framesInFlight() const { return fenceCount; }
 
     /// Forgets the cache after GL was touched behind the device's back, and restores the known state.
     void Invalidate();
@@ -114,6 +121,9 @@ private:
 
     GlInfo facts;
     std::uint32_t gen = 0;
+    static constexpr int maxFences = 4;
+    void* fences[maxFences] = {}; ///< GLsync of the frames in flight, oldest first
+    int fenceCount = 0;
     RenderStats current, lastFrame;
 
     unsigned program = 0, vao = 0, arrayBuffer = 0, framebuffer = 0;

@@ -40,20 +40,43 @@ void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
 
 void ParticleSystem::Clear() {
     particles.clear();
+    head = 0;
     geometryDirty = true;
 }
 
-void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i)
-        EmitOne();
+int ParticleSystem::particleCount() const {
+    int alive = 0;
+    for (const Particle& p : Stored())
+        alive += Alive(p) ? 1 : 0;
+    return alive;
 }
 
-void ParticleSystem::EmitOne() {
-    if (int(particles.size()) >= main.maxParticles) return;
+void ParticleSystem::DropDead() {
+    particles.erase(particles.begin(), particles.begin() + std::ptrdiff_t(head));
+    head = 0;
+    std::erase_if(particles, [this](const Particle& p) { return !Alive(p); });
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    // The emitter's pose and the cone are the same for every particle of one call.
+    const float cosMax = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    const Matrix4x4* toWorld = world ? &transform().localToWorldMatrix() : nullptr;
+    const Quaternion rotation = world ? transform().rotation() : Quaternion::identity;
+    for (int i = 0; i < count; ++i)
+        EmitOne(toWorld, rotation, cosMax);
+}
+
+void ParticleSystem::EmitOne(const Matrix4x4* toWorld, const Quaternion& rotation, float cosMax) {
+    // The stored ones bound the living: only at the cap are the dead behind older ones cleared out.
+    if (int(Stored().size()) >= main.maxParticles) {
+        DropDead();
+        if (int(Stored().size()) >= main.maxParticles) return;
+    }
     Vector3 direction = Vector3::forward, offset;
     if (shape.enabled) {
         // Uniform over the cone's cap: cos(theta) uniform between cos(angle) and 1.
-        const float cosMax = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
         const float cosTheta = random.Range(cosMax, 1.0f);
         const float sinTheta = std::sqrt(Mathf::Max(0.0f, 1 - cosTheta * cosTheta));
         const float phi = random.Range(0.0f, 2 * Mathf::PI);
@@ -65,32 +88,58 @@ void ParticleSystem::EmitOne() {
     }
     Particle p;
     const float speed = random.Range(main.startSpeed.min, main.startSpeed.max);
-    if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
-        p.position = transform().TransformPoint(offset);
-        p.velocity = transform().TransformDirection(direction) * speed;
+    if (toWorld) {
+        p.position = toWorld->MultiplyPoint3x4(offset);
+        p.velocity = rotation * direction * speed;
     } else {
         p.position = offset;
         p.velocity = direction * speed;
     }
-    p.age = 0;
     p.lifetime = Mathf::Max(random.Range(main.startLifetime.min, main.startLifetime.max), 1e-4f);
     p.size = random.Range(main.startSize.min, main.startSize.max);
+    p.born = clock;
+    p.dies = clock + double(p.lifetime);
+    p.pullBorn = pull;
+    p.driftBorn = drift;
     particles.push_back(p);
     geometryDirty = true;
 }
 
+Vector3 ParticleSystem::PositionOf(const Particle& p) const {
+    // Over the steps since birth: v = v0 + (pull - pullBorn), and x gains v·dt at every step, which sums
+    // to v0·age + (drift - driftBorn) - pullBorn·age.
+    const double age = clock - p.born;
+    return {p.position.x + float(double(p.velocity.x) * age + (drift.x - p.driftBorn.x) - p.pullBorn.x * age),
+            p.position.y + float(double(p.velocity.y) * age + (drift.y - p.driftBorn.y) - p.pullBorn.y * age),
+            p.position.z +
+                float(double(p.velocity.z) * age + (drift.z - p.driftBorn.z) - p.pullBorn.z * age)};
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    if (!particles.empty()) {
-        std::erase_if(particles, [dt](Particle& p) { return (p.age += dt) >= p.lifetime; });
-        // In local space gravity still pulls down in the world.
-        const Vector3 pull = (main.simulationSpace == ParticleSystemSimulationSpace::World
+    if (!Stored().empty()) {
+        clock += double(dt);
+        while (head < particles.size() && !Alive(particles[head]))
+            ++head;
+        if (head >= 64 && 2 * head >= particles.size()) {
+            particles.erase(particles.begin(), particles.begin() + std::ptrdiff_t(head));
+            head = 0;
+        }
+        if (Stored().empty()) {
+            // Nothing refers to the sums any more: start them afresh, so they stay small.
+            particles.clear();
+            head = 0;
+            clock = 0;
+            pull = drift = {};
+        } else {
+            // In local space gravity still pulls down in the world.
+            const Vector3 g = main.simulationSpace == ParticleSystemSimulationSpace::World
                                   ? gravity
-                                  : transform().InverseTransformDirection(gravity)) *
-                             (main.gravityModifier * dt);
-        for (Particle& p : particles) {
-            p.velocity += pull;
-            p.position += p.velocity * dt;
+                                  : transform().InverseTransformDirection(gravity);
+            pull.Add(g, double(main.gravityModifier) * double(dt));
+            drift.x += pull.x * double(dt);
+            drift.y += pull.y * double(dt);
+            drift.z += pull.z * double(dt);
         }
         geometryDirty = true;
     }
@@ -116,12 +165,19 @@ void ParticleSystem::Simulate(float dt) {
 
 Bounds ParticleSystem::bounds() const {
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
-    if (particles.empty()) return Bounds(transform().position(), Vector3::zero);
+    if (particleCount() == 0) return Bounds(transform().position(), Vector3::zero);
     auto place = [&](const Vector3& p) { return world ? p : transform().TransformPoint(p); };
-    Bounds box(place(particles.front().position), Vector3::zero);
+    bool first = true;
+    Bounds box;
     float biggest = 0;
-    for (const Particle& p : particles) {
-        box.Encapsulate(place(p.position));
+    for (const Particle& p : Stored()) {
+        if (!Alive(p)) continue;
+        const Vector3 at = place(PositionOf(p));
+        if (first)
+            box = Bounds(at, Vector3::zero);
+        else
+            box.Encapsulate(at);
+        first = false;
         biggest = Mathf::Max(biggest, Mathf::Abs(p.size));
     }
     if (sizeOverLifetime.enabled) {
@@ -135,22 +191,24 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::Rebuild() {
-    const std::size_t n = particles.size();
+    const std::size_t n = std::size_t(particleCount());
     std::vector<Vector3> positions(n * 4), corners(n * 4);
     std::vector<Vector2> uvs(n * 4);
     std::vector<Color32> colors(n * 4);
     std::vector<std::uint32_t> indices(n * 6);
     static constexpr float cx[4] = {-1, -1, 1, 1}, cy[4] = {-1, 1, 1, -1};
-    for (std::size_t i = 0; i < n; ++i) {
-        const Particle& p = particles[i];
-        const float life01 = p.age / p.lifetime;
+    std::size_t i = 0;
+    for (const Particle& p : Stored()) {
+        if (!Alive(p)) continue;
+        const float life01 = float((clock - p.born) / double(p.lifetime));
         Color c = main.startColor;
         if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(life01);
         float half = p.size * 0.5f;
         if (sizeOverLifetime.enabled) half *= sizeOverLifetime.size.Evaluate(life01);
         const Color32 c32(c);
+        const Vector3 at = PositionOf(p);
         for (int k = 0; k < 4; ++k) {
-            positions[i * 4 + std::size_t(k)] = p.position;
+            positions[i * 4 + std::size_t(k)] = at;
             corners[i * 4 + std::size_t(k)] = {cx[k] * half, cy[k] * half, 0};
             uvs[i * 4 + std::size_t(k)] = {(cx[k] + 1) * 0.5f, (cy[k] + 1) * 0.5f};
             colors[i * 4 + std::size_t(k)] = c32;
@@ -158,6 +216,7 @@ void ParticleSystem::Rebuild() {
         const std::uint32_t b = std::uint32_t(i * 4);
         const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
         std::copy(quad, quad + 6, indices.begin() + std::ptrdiff_t(i * 6));
+        ++i;
     }
     mesh->SetVertices(std::move(positions));
     mesh->SetNormals(std::move(corners));
@@ -168,8 +227,9 @@ void ParticleSystem::Rebuild() {
 }
 
 void ParticleSystem::CollectDraws(std::vector<DrawItem>& out, int order) {
-    if (particles.empty()) return;
+    if (Stored().empty()) return;
     if (geometryDirty) Rebuild();
+    if (mesh->vertexCount() == 0) return; // only dead ones waiting behind living ones
     DrawItem item;
     item.material = sharedMaterial() ? sharedMaterial().get() : &DefaultEffectMaterial();
     item.mesh = mesh.get();

@@ -1,6 +1,9 @@
 // ParticleSystem: small camera-facing puffs emitted over time (tyre smoke): emission rate, lifetime, speed,
 // size, colour fading over a particle's life, gravity, a cap on live particles, world or local
 // simulation. Simulated every frame on game time; all particles of a system are one draw.
+// A frame's simulation costs the same however many particles live: a particle keeps where and how it
+// started, and the system sums what gravity did step by step, so where a particle is now is worked out
+// only when it is drawn (the same place step-by-step integration would give it).
 #pragma once
 
 #include "platform/core/Random.h"
@@ -11,6 +14,7 @@
 #include "platform/render/Renderable.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -99,8 +103,9 @@ public:
     bool isPlaying() const { return playing; }
     bool isEmitting() const { return playing && emission.enabled; }
     /// Not playing and no particle alive.
-    bool isStopped() const { return !playing && particles.empty(); }
-    int particleCount() const { return int(particles.size()); }
+    bool isStopped() const { return !playing && particleCount() == 0; }
+    /// Particles alive now (counted: a query, not for every frame).
+    int particleCount() const;
     /// Seconds into the current cycle.
     float time() const { return cycleTime; }
 
@@ -114,15 +119,42 @@ public:
     void Update() override;
 
 private:
-    struct Particle {
-        Vector3 position; ///< world or local, by the simulation space
-        Vector3 velocity;
-        float age, lifetime, size;
+    /// Sums over the steps in double precision: they grow with the system's clock.
+    struct Sum {
+        double x = 0, y = 0, z = 0;
+        void Add(const Vector3& v, double scale) {
+            x += double(v.x) * scale;
+            y += double(v.y) * scale;
+            z += double(v.z) * scale;
+        }
     };
-    void EmitOne();
+    struct Particle {
+        Vector3 position;        ///< where it started, world or local by the simulation space
+        Vector3 velocity;        ///< its start velocity
+        double born, dies;       ///< the system's clock at emission and at the end of its life
+        Sum pullBorn, driftBorn; ///< the gravity sums at emission
+        float lifetime, size;
+    };
+    void EmitOne(const Matrix4x4* toWorld, const Quaternion& rotation, float cosMax);
     void Rebuild();
+    /// Where `p` is now, by the step-by-step rule: v += g·dt, then x += v·dt, for every step since its birth.
+    Vector3 PositionOf(const Particle& p) const;
 
+    bool Alive(const Particle& p) const { return clock < p.dies; }
+    /// Drops the particles whose life is over wherever they are (the front goes every frame anyway).
+    void DropDead();
+
+    /// The stored particles, from the oldest kept on.
+    std::span<const Particle> Stored() const { return {particles.data() + head, particles.size() - head}; }
+
+    /// In emission order from `head`; the oldest ones leave from the front (the space before `head` is
+    /// given back now and then). A particle that dies before an older one waits behind it, skipped, until
+    /// that one goes or room is needed under the cap.
     std::vector<Particle> particles;
+    std::size_t head = 0;
+    double clock = 0; ///< seconds simulated since the system last had no particle
+    Sum pull;         ///< velocity gravity gave over that time
+    Sum drift;        ///< displacement that velocity gave, step by step
     RandomGenerator random;
     bool playing = false;
     float cycleTime = 0;

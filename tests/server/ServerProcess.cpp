@@ -1,12 +1,19 @@
 // ServerProcess: a real zarn-server started for a test, and the form posts a game client makes.
 #include "tests/server/ServerProcess.h"
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +94,8 @@ TempDir::~TempDir() {
 
 bool ServerProcess::Start(const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& env) {
+    // A client that writes to a connection the server has closed gets EPIPE, not a fatal signal.
+    signal(SIGPIPE, SIG_IGN);
     int out = -1, err = -1;
     pid = Spawn(args, env, out, err);
     if (pid < 0) return false;
@@ -140,6 +149,86 @@ RunResult RunToEnd(const std::vector<std::string>& args, const std::map<std::str
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+long ReadStatusKiB(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+long ServerProcess::ResidentKiB() const {
+    return ReadStatusKiB(pid, "VmRSS:");
+}
+
+long ServerProcess::PeakResidentKiB() const {
+    return ReadStatusKiB(pid, "VmHWM:");
+}
+
+void WriteMaps(const std::string& path, int platinum) {
+    std::string section = "{\"times\": [" + std::to_string(platinum * 6 / 5) + ", " +
+                          std::to_string(platinum * 109 / 100) + ", " + std::to_string(platinum * 104 / 100) +
+                          ", " + std::to_string(platinum) + "]}";
+    std::string direction = "{\"car\": \"Kite\", \"sectionA\": " + section + ", \"sectionB\": " + section +
+                            ", \"sectionC\": " + section + ", \"fullRoute\": " + section + "}";
+    std::string maps = "{\"provisional\": false, \"maps\": [";
+    for (int m = 0; m < 9; ++m)
+        maps += std::string(m ? ", " : "") + "{\"name\": \"M" + std::to_string(m) +
+                "\", \"downhill\": " + direction + ", \"uphill\": " + direction + "}";
+    std::ofstream(path) << maps << "]}\n";
+}
+
+std::string Exchange(int port, const std::string& request, const std::string& source, double seconds) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    std::string reply;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        std::size_t sent = 0;
+        while (sent < request.size()) {
+            ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        char buffer[4096];
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            reply.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+std::string FormRequest(const std::string& path, const Fields& fields, bool close) {
+    std::string body;
+    for (const auto& [k, v] : fields)
+        body += (body.empty() ? "" : "&") + httplib::detail::encode_query_param(k) + "=" +
+                httplib::detail::encode_query_param(v);
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           (close ? "Connection: close\r\n" : "") + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+int StatusOf(const std::string& reply) {
+    if (reply.rfind("HTTP/1.1 ", 0) != 0) return 0;
+    return std::atoi(reply.c_str() + 9);
 }
 
 std::string Between(const std::string& body) {

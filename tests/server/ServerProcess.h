@@ -30,6 +30,10 @@ public:
     /// Sends `signal` and waits for the process; returns its exit status as from waitpid.
     int Kill(int signal);
     int Port() const { return port; }
+    pid_t Pid() const { return pid; }
+    /// The server's resident memory and its peak so far, in KiB (from /proc).
+    long ResidentKiB() const;
+    long PeakResidentKiB() const;
     const std::string& FirstLine() const { return firstLine; }
 
     /// Posts `fields` url-encoded to `path`; the reply's body, or "" on a transport error.
@@ -49,6 +53,20 @@ struct RunResult {
     std::string output;
 };
 RunResult RunToEnd(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+
+/// Writes a maps.json of nine maps whose every section has `platinum` as its platinum time (gold,
+/// silver and bronze above it), so that the service refuses scores under platinum / 2.
+void WriteMaps(const std::string& path, int platinum);
+
+/// One HTTP exchange over a fresh socket bound to `source` (any 127.x.y.z is this machine): sends
+/// `request` as it is and reads until the server closes or `seconds` pass. The raw reply; "" when the
+/// connection failed.
+std::string Exchange(int port, const std::string& request, const std::string& source = "127.0.0.1",
+                     double seconds = 5);
+/// A url-encoded form post of `fields` to `path` as raw request text.
+std::string FormRequest(const std::string& path, const Fields& fields, bool close = true);
+/// The status code of a raw reply, 0 when there is none.
+int StatusOf(const std::string& reply);
 
 /// The text between the reply markers, or "<no markers>".
 std::string Between(const std::string& body);

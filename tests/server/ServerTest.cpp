@@ -1,14 +1,23 @@
 // zarn-server as the game meets it: the real program on a free port, forms posted over loopback.
 #include "platform/os/Digest.h"
+#include "tests/server/Postgres.h"
 #include "tests/server/ServerProcess.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace servertest;
 
@@ -38,14 +47,37 @@ Fields WithHeader(Fields fields, const std::string& action) {
     return fields;
 }
 
-class ServerTest : public ::testing::Test {
+// Every case runs on both stores: a SQLite file, and a fresh database of a real PostgreSQL server.
+class ServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
+        if (Postgres()) {
+            std::string why;
+            postgres = SharedPostgres(why);
+            if (!postgres) GTEST_SKIP() << "PostgreSQL cannot run here: " << why;
+            db = postgres->CreateDatabase();
+        } else {
+            db = dir.Path("zarn.sqlite");
+        }
         WriteFile(dir.Path("key"), clientKey + "\n");
+        WriteMaps(dir.Path("maps.json"), 2000); // no score under 1000 ms
         ASSERT_TRUE(StartServer()) << server.FirstLine();
     }
     bool StartServer() {
-        return server.Start({"--port", "0", "--db", dir.Path("zarn.sqlite"), "--key-file", dir.Path("key")});
+        return server.Start({"--port", "0", "--db", db, "--key-file", dir.Path("key"), "--maps",
+                             dir.Path("maps.json"), "--mail-spool", dir.Path("mail")});
+    }
+    /// The mails in the spool, oldest first.
+    std::vector<std::string> Mails() {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(dir.Path("mail")))
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path("mail")))
+                if (entry.path().extension() == ".eml") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> mails;
+        for (const auto& f : files)
+            mails.push_back(ReadFile(f.string()));
+        return mails;
     }
 
     std::string Account(const Fields& fields, const std::string& action) {
@@ -81,35 +113,82 @@ protected:
                      "getHighscore");
     }
 
+    bool Postgres() const { return GetParam() == "postgresql"; }
+
     TempDir dir;
+    std::string db;
+    PostgresInstance* postgres = nullptr;
     ServerProcess server;
 };
 
-TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ServerTest, AccountsSignUpSignInAndReset) {
     const std::string id = SignUp("o'brien@example.com", "Robert'); DROP TABLE accounts;--");
     ASSERT_EQ(id, "1");
     // The e-mail matches without letter case; the nick comes back as typed, SQL and all.
     EXPECT_EQ(SignIn("O'Brien@Example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
     EXPECT_EQ(SignIn("o'brien@example.com", "Secret"), "\nIncorrect email or password");
     EXPECT_EQ(SignIn("nobody@example.com", "secret"), "\nIncorrect email or password");
-    EXPECT_EQ(SignUp("O'BRIEN@example.com", "Other"), "\nAn account with this email already exists");
+    EXPECT_EQ(SignUp("O'BRIEN@example.com", "Other"),
+              "\nThis email cannot be used for a new account: if it is yours, sign in or reset the password");
     EXPECT_EQ(SignUp("other@example.com", "robert'); drop table accounts;--"),
               "\nThis nick is already taken");
     EXPECT_EQ(SignUp("second@example.com", "Second"), "2");
 
+    // A reset changes nothing at once: the same reply whether or not the e-mail and birth date match,
+    // and a mail with a link only to the account's own address.
     Fields reset{{"Manto_Account::email", "o'brien@example.com"},
                  {"Manto_Account::passwd", "n3w pass"},
                  {"Manto_Account::birth_date", "2000-01-01"}};
-    EXPECT_EQ(Account(reset, "resetPassword"), "\nNo account matches this email and birth date");
-    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    const std::string checkMail = Account(reset, "resetPassword");
+    EXPECT_TRUE(checkMail.starts_with("Check your mail")) << checkMail;
+    reset[0].second = "nobody@example.com";
+    EXPECT_EQ(Account(reset, "resetPassword"), checkMail);
+    EXPECT_TRUE(Mails().empty());
+    reset[0].second = "o'brien@example.com";
     reset[2].second = "1999-12-31";
-    EXPECT_FALSE(Account(reset, "resetPassword").starts_with("\n"));
+    EXPECT_EQ(Account(reset, "resetPassword"), checkMail);
+    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].find("To: <o'brien@example.com>"), std::string::npos) << mails[0];
+    const auto at = mails[0].find("/MantoAccount.php?reset=");
+    ASSERT_NE(at, std::string::npos) << mails[0];
+    const std::string link =
+        mails[0].substr(mails[0].rfind("http://", at), at - mails[0].rfind("http://", at)) +
+        mails[0].substr(at, 24 + 64);
+    const std::string token = link.substr(link.size() - 64);
+    const std::string page = "/MantoAccount.php?reset=" + token;
+    EXPECT_EQ(link, "http://127.0.0.1:" + std::to_string(server.Port()) + page);
+
+    // The link's page asks for the new password again; only the one typed in the game sets it, once.
+    const std::string opened =
+        Exchange(server.Port(), "GET " + page + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(StatusOf(opened), 200);
+    EXPECT_NE(opened.find("name=\"reset\" value=\"" + token + "\""), std::string::npos) << opened;
+    auto confirm = [&](const std::string& password) {
+        return Exchange(server.Port(),
+                        FormRequest("/MantoAccount.php", {{"reset", token}, {"password", password}}));
+    };
+    EXPECT_NE(confirm("chosen by someone else").find("not the new password"), std::string::npos);
+    EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "Robert'); DROP TABLE accounts;--\t1");
+    EXPECT_NE(confirm("n3w pass").find("Your new password is set"), std::string::npos);
     EXPECT_EQ(SignIn("o'brien@example.com", "secret"), "\nIncorrect email or password");
     EXPECT_EQ(SignIn("o'brien@example.com", "n3w pass"), "Robert'); DROP TABLE accounts;--\t1");
+    EXPECT_EQ(StatusOf(confirm("n3w pass")), 404) << "a link works once";
 
     // Passwords are kept as argon2id strings only, never as the typed text.
     const int status = server.Kill(15);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server in order";
+    if (Postgres()) {
+        const std::string stored =
+            postgres->Query(db.substr(14, db.find('?') - 14), "SELECT passwd FROM accounts");
+        EXPECT_TRUE(stored.starts_with("$argon2id$")) << stored;
+        EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
+        return;
+    }
     std::string stored = ReadFile(dir.Path("zarn.sqlite")) + ReadFile(dir.Path("zarn.sqlite-wal"));
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(stored.find("n3w pass"), std::string::npos);
@@ -122,7 +201,7 @@ TEST_F(ServerTest, AccountsSignUpSignInAndReset) {
     }
 }
 
-TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
+TEST_P(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
     for (int i = 1; i <= 12; ++i)
         ASSERT_EQ(SignUp("p" + std::to_string(i) + "@x.io", "P" + std::to_string(i)), std::to_string(i));
     // Players 1..12 post 12000 down to 1000 (player 12 is the best) on section 9.
@@ -139,10 +218,10 @@ TEST_F(ServerTest, ScoresKeepEachPlayersBestAndTheTableShowsTenBestFirst) {
     EXPECT_EQ(Get(9), table);
     EXPECT_EQ(Get(9, "5"), table) << "the reader's id does not change the table";
     EXPECT_EQ(Get(10), "") << "another section has its own, empty table";
-    EXPECT_EQ(Set("1", 72, 1, true), "1\t1\tP1\n");
+    EXPECT_EQ(Set("1", 72, 1000, true), "1\t1000\tP1\n");
 }
 
-TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
+TEST_P(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     ASSERT_EQ(SignUp("real@x.io", "Real"), "1");
     ASSERT_EQ(Set("1", 3, 5000, false), "OK");
     const std::string big(1 << 20, 'a');
@@ -159,7 +238,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     auto scoreWith = [&](const std::string& name, const std::string& value) {
         Fields f = WithHeader({{"Zarn_MOB_Score::user_id", "1"},
                                {"Zarn_MOB_Score::map_id", "3"},
-                               {"Zarn_MOB_Score::value", "10"}},
+                               {"Zarn_MOB_Score::value", "1500"}},
                               "setHighscore");
         for (auto& [k, v] : f)
             if (k == name) v = value;
@@ -235,7 +314,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
         {"map id 0", "/Zarn.php", scoreWith("Zarn_MOB_Score::map_id", "0"), "Unknown map"},
         {"map id 73", "/Zarn.php", scoreWith("Zarn_MOB_Score::map_id", "73"), "Unknown map"},
         {"nobody signed in", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "-1"), "Sign in"},
-        {"unknown player", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "999"), "Unknown account"},
+        {"unknown player", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "999"), "Sign in again"},
         {"SQL in user id", "/Zarn.php", scoreWith("Zarn_MOB_Score::user_id", "1 OR 1=1"),
          "not a decimal integer"},
         {"get is 2", "/Zarn.php",
@@ -272,7 +351,7 @@ TEST_F(ServerTest, BadInputGetsAnErrorReplyAndStoresNothing) {
     EXPECT_EQ(Get(73), "\nUnknown map");
 }
 
-TEST_F(ServerTest, ACommittedScoreSurvivesSigkill) {
+TEST_P(ServerTest, ACommittedScoreSurvivesSigkill) {
     ASSERT_EQ(SignUp("k@x.io", "Killed"), "1");
     ASSERT_EQ(Set("1", 40, 31337, false), "OK");
     int status = server.Kill(9);
@@ -332,7 +411,109 @@ TEST(ServerCommandLine, RefusesToStartWithoutWhatItNeeds) {
     }
     RunResult help = RunToEnd({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--key-file"), std::string::npos);
+    for (const char* topic : {"--key-file", "postgresql://", "--trusted-proxy", "TLS-terminating proxy"})
+        EXPECT_NE(help.output.find(topic), std::string::npos) << topic;
+}
+
+// A mail relay on loopback that accepts one mail and keeps what it was told.
+class FakeRelay {
+public:
+    FakeRelay() {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+        listen(listener, 4);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { Serve(); });
+    }
+    ~FakeRelay() {
+        shutdown(listener, SHUT_RDWR);
+        close(listener);
+        thread.join();
+    }
+    int port = 0;
+    std::string conversation; ///< everything the client sent, once the mail is in
+
+private:
+    void Serve() {
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) return;
+        int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        auto say = [&](const char* line) { send(c, line, std::strlen(line), MSG_NOSIGNAL); };
+        say("220 relay.test ESMTP\r\n");
+        std::string heard;
+        bool inData = false;
+        char buffer[4096];
+        for (;;) {
+            pollfd q{c, POLLIN, 0};
+            if (poll(&q, 1, 20000) <= 0) break;
+            ssize_t n = recv(c, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            heard.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = heard.find("\r\n")) != std::string::npos;) {
+                std::string line = heard.substr(0, end);
+                conversation += line + "\n";
+                heard.erase(0, end + 2);
+                if (inData) {
+                    if (line == ".") {
+                        inData = false;
+                        say("250 queued\r\n");
+                    }
+                } else if (line.rfind("EHLO", 0) == 0) {
+                    say("250-relay.test\r\n250 8BITMIME\r\n");
+                } else if (line == "DATA") {
+                    inData = true;
+                    say("354 go on\r\n");
+                } else if (line == "QUIT") {
+                    say("221 bye\r\n");
+                    close(c);
+                    return;
+                } else {
+                    say("250 OK\r\n");
+                }
+            }
+        }
+        close(c);
+    }
+
+    int listener = -1;
+    std::thread thread;
+};
+
+TEST(ServerMail, AResetLinkGoesOutThroughTheConfiguredRelay) {
+    TempDir dir;
+    FakeRelay relay;
+    WriteMaps(dir.Path("maps.json"), 2000);
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--db", dir.Path("db.sqlite"), "--maps", dir.Path("maps.json"),
+                              "--smtp-url", "smtp://127.0.0.1:" + std::to_string(relay.port), "--mail-from",
+                              "zarn@relay.test", "--public-url", "https://zarn.example/Develop"},
+                             {{"ZARN_CLIENT_KEY", clientKey}}));
+    ASSERT_EQ(
+        Between(server.Post("/MantoAccount.php", WithHeader({{"Manto_Account::email", "me@x.io"},
+                                                             {"Manto_Account::nick", "Me"},
+                                                             {"Manto_Account::passwd", "old"},
+                                                             {"Manto_Account::birth_date", "1990-01-01"}},
+                                                            "signUp"))),
+        "1");
+    const std::string reply =
+        Between(server.Post("/MantoAccount.php", WithHeader({{"Manto_Account::email", "me@x.io"},
+                                                             {"Manto_Account::passwd", "new"},
+                                                             {"Manto_Account::birth_date", "1990-01-01"}},
+                                                            "resetPassword")));
+    EXPECT_TRUE(reply.starts_with("Check your mail")) << reply;
+    server.Kill(15); // a clean stop sends what is queued
+    EXPECT_NE(relay.conversation.find("MAIL FROM:<zarn@relay.test>"), std::string::npos)
+        << relay.conversation;
+    EXPECT_NE(relay.conversation.find("RCPT TO:<me@x.io>"), std::string::npos) << relay.conversation;
+    EXPECT_NE(relay.conversation.find("https://zarn.example/Develop/MantoAccount.php?reset="),
+              std::string::npos)
+        << relay.conversation;
 }
 
 TEST(ServerTls, ServesThePagesOverHttpsWithTheGivenCertificate) {

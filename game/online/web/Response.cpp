@@ -3,8 +3,9 @@
 
 namespace Common::Server::Web {
 
-int Response::Int() const {
-    if (text.empty()) return 0;
+std::optional<int> Response::Int() const {
+    const std::size_t first = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (first >= text.size() || text[first] < '0' || text[first] > '9') return std::nullopt;
     ::Parser parser(text);
     return parser.Int();
 }

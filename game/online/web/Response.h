@@ -3,6 +3,7 @@
 
 #include "game/persistence/Parser.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,9 @@ public:
     explicit Response(std::string text) : text(std::move(text)) {}
 
     const std::string& Text() const { return text; }
-    /// The reply read as a signed integer (an optional '-', then digits); 0 for an empty reply.
-    int Int() const;
+    /// The reply read as a signed integer (an optional '-', then digits); none when the reply does not
+    /// begin with one (an empty reply included: it is no account id 0).
+    std::optional<int> Int() const;
     bool IsEmpty() const { return text.empty(); }
     /// The reply contains "false" anywhere.
     bool IsFalse() const { return text.find("false") != std::string::npos; }

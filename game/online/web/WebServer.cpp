@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace Common::Server::Web {
 
@@ -72,7 +73,12 @@ std::shared_ptr<WebServer::Connection> WebServer::CreateConnection(const std::st
     assert(request && "CreateConnection: a request is needed");
     auto connection = std::make_shared<Connection>(page, std::move(request), arguments);
     connections.push_back(connection);
-    StartRoutine(Begin(connection));
+    // On an inactive or dying web component no routine runs: the request ends at once, as aborted,
+    // instead of waiting for ever.
+    if (!StartRoutine(Begin(connection))) {
+        Forget(connection.get());
+        connection->Abort(AbortReason::Cancelation);
+    }
     return connection;
 }
 
@@ -110,7 +116,8 @@ platform::Routine WebServer::Begin(std::shared_ptr<Connection> connection) {
     for (const auto& [name, value] : connection->form.Fields())
         www.AddField(name, value);
     connection->www = platform::WebRequest::Post(Address(connection->page), www);
-    float elapsed = 0.0f;
+    // Real time, whatever clock the frames follow: a headless run's virtual frames do not count.
+    const auto sent = std::chrono::steady_clock::now();
 
     for (;;) {
         platform::WebRequest& post = *connection->www;
@@ -136,8 +143,8 @@ platform::Routine WebServer::Begin(std::shared_ptr<Connection> connection) {
         }
         if (IConnectionController* display = connection->controller.get())
             display->UpdateConnectionStatus((post.uploadProgress() + post.downloadProgress()) / 2.0f);
-        if (elapsed > timeoutSeconds) connection->Abort(AbortReason::ConnectionTimeout);
-        elapsed += platform::Time::unscaledDeltaTime();
+        if (std::chrono::duration<float>(std::chrono::steady_clock::now() - sent).count() > timeoutSeconds)
+            connection->Abort(AbortReason::ConnectionTimeout);
         co_await platform::WaitForEndOfFrame{};
     }
     connection->www.reset();

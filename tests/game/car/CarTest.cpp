@@ -53,6 +53,36 @@ TEST_F(CarTest, IdleUntilBeginThenDrivesTheFrontWheels) {
     EXPECT_FLOAT_EQ(scene.car->wheels[0]->collider->motorTorque, driveTorque());
 }
 
+TEST_F(CarTest, TheDrawnWheelsAndTheirEffectsSitWhereTheWheelsAre) {
+    // Placed once a frame in the car's own frame: in the world they must be exactly where the wheel
+    // colliders say, steered, spinning and on the suspension, while the body pitches and rolls in a
+    // braked drift.
+    CarScene scene;
+    RunSteps(60);
+    scene.Begin();
+    DriveTo(scene, 70);
+    scene.car->PressBrake(true);
+    scene.car->RotateWheel(1);
+    for (int frame = 0; frame < 40; ++frame) {
+        RunSteps(1);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Wheel& wheel = *scene.car->wheels[k];
+            Vector3 position;
+            platform::Quaternion rotation;
+            wheel.collider->GetWorldPose(position, rotation);
+            ASSERT_LT(Vector3::Distance(wheel.visual->position(), position), 1e-4f)
+                << frame << " wheel " << k;
+            ASSERT_GT(std::fabs(platform::Quaternion::Dot(wheel.visual->rotation(), rotation)), 1 - 1e-6f)
+                << frame << " wheel " << k;
+            if (k >= 2) {
+                ASSERT_LT(Vector3::Distance(wheel.effectsContainer->position(), position), 1e-4f) << frame;
+            }
+        }
+    }
+    EXPECT_TRUE(scene.car->IsDrifting());
+    EXPECT_NE(scene.car->wheels[0]->collider->steerAngle, 0) << "the front visuals were steered";
+}
+
 TEST_F(CarTest, PedalsBrakeReverseAndLamps) {
     CarScene scene;
     RunSteps(100); // settle

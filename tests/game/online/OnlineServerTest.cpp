@@ -45,7 +45,9 @@ protected:
         Account::ServerHelper::SignUp(MakeRequest(outcome), data);
         EXPECT_TRUE(RunUntil([&] { return outcome.Ended(); }));
         EXPECT_EQ(outcome.calls, Calls{"complete"}) << outcome.text;
-        return Common::Server::Web::Response(outcome.text).Int();
+        const auto id = Common::Server::Web::Response(outcome.text).Int();
+        EXPECT_TRUE(id.has_value()) << outcome.text;
+        return id.value_or(-1);
     }
 
     Outcome SignIn(const std::string& email, const std::string& password) {
@@ -252,22 +254,21 @@ TEST_F(OnlineServerTest, SavedSignInWithoutSeparatorOrUnopenableIsNotSent) {
     }
 }
 
-TEST_F(OnlineServerTest, PasswordResetNeedsTheBirthDate) {
+TEST_F(OnlineServerTest, PasswordResetCompletesAndWaitsForTheMailedConfirmation) {
     SignUp("p@example.com", "Speedy", "secret");
-    struct Case {
-        const char* birth;
-        bool accepted;
-    };
-    for (const Case c : {Case{"1/1/2000", false}, Case{"December 31, 1990", true}}) {
-        const SignUpData data(FormTexts{"p@example.com", c.birth, "fresh", "fresh"}, "en_US");
+    // The reply is the same whether the birth date matches or not (it tells nobody what it is), and the
+    // password stays until the link mailed to the account's address confirms the new one.
+    for (const char* birth : {"1/1/2000", "December 31, 1990"}) {
+        const SignUpData data(FormTexts{"p@example.com", birth, "fresh", "fresh"}, "en_US");
         ASSERT_TRUE(data.IsValid(false).Valid());
         Outcome outcome;
         Account::ServerHelper::ResetPassword(MakeRequest(outcome), data);
         ASSERT_TRUE(RunUntil([&] { return outcome.Ended(); }));
-        EXPECT_EQ(outcome.calls.front(), c.accepted ? "complete" : "fail") << c.birth;
+        EXPECT_EQ(outcome.calls, Calls{"complete"}) << birth;
+        EXPECT_TRUE(outcome.text.starts_with("Check your mail")) << outcome.text;
     }
-    EXPECT_EQ(SignIn("p@example.com", "fresh").calls, Calls{"complete"});
-    EXPECT_EQ(SignIn("p@example.com", "secret").calls.front(), "fail");
+    EXPECT_EQ(SignIn("p@example.com", "secret").calls, Calls{"complete"});
+    EXPECT_EQ(SignIn("p@example.com", "fresh").calls.front(), "fail");
 }
 
 TEST_F(OnlineServerTest, ScoresAreSetAndTheTableComesBackWithThePlayersRow) {
@@ -284,19 +285,19 @@ TEST_F(OnlineServerTest, ScoresAreSetAndTheTableComesBackWithThePlayersRow) {
 
     MantoAccount::SignIn("o@example.com", "Other", "pw", LocalAccount{other});
     Outcome first;
-    ServerHelper::SetHighscore(MakeRequest(first, false), mapId, 50000);
+    ServerHelper::SetHighscore(MakeRequest(first, false), mapId, 95000);
     ASSERT_TRUE(RunUntil([&] { return first.Ended(); }));
     EXPECT_EQ(first.calls, Calls{"complete"}) << first.text;
 
     MantoAccount::SignIn("p@example.com", "Speedy", "pw", LocalAccount{mine});
     Outcome table;
-    ServerHelper::SetAndGetHighscore(MakeRequest(table), mapId, 43210);
+    ServerHelper::SetAndGetHighscore(MakeRequest(table), mapId, 93210);
     ASSERT_TRUE(RunUntil([&] { return table.Ended(); }));
     ASSERT_EQ(table.calls, Calls{"complete"}) << table.text;
     const auto rows = ScoreTable::Read(Common::Server::Web::Response(table.text));
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[0], (ScoreTableRow{"1", 43210, "Speedy"}));
-    EXPECT_EQ(rows[1], (ScoreTableRow{"2", 50000, "Other"}));
+    EXPECT_EQ(rows[0], (ScoreTableRow{"1", 93210, "Speedy"}));
+    EXPECT_EQ(rows[1], (ScoreTableRow{"2", 95000, "Other"}));
     EXPECT_EQ(rows[2], ScoreTableRow{});
     EXPECT_EQ(ScoreTable::PlayerRow(rows), 0);
     MantoAccount::LogOut();
@@ -358,6 +359,30 @@ TEST_F(OnlineServerTest, AServerThatNeverAnswersTimesOut) {
     RunUntil([&] { return web->OpenConnections() == 0; }, 1.0);
     EXPECT_EQ(web->OpenConnections(), 0u);
     EXPECT_EQ(WebServer::connectionTimeout, 12.0f);
+}
+
+TEST_F(OnlineServerTest, TheTimeOutCountsRealTimeAlsoInAHeadlessRun) {
+    // Headless frames follow a virtual clock and run as fast as they can: far more than the limit of
+    // virtual time passes before the limit of real time does.
+    platform::MainLoop::clock = platform::MainLoop::Clock::Virtual;
+    SilentServer silent;
+    UseAddress(silent.Address());
+    web->timeoutSeconds = 0.5f;
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    ServerHelper::GetHighscore(MakeRequest(outcome), 1);
+    ASSERT_TRUE(RunUntil([&] { return outcome.Ended(); }, 5.0));
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_EQ(outcome.calls, (Calls{"fail", "abort"}));
+    EXPECT_EQ(display->calls, (Calls{"close", "error:Connection Timeout"}));
+}
+
+TEST_F(OnlineServerTest, ARequestOnAnInactiveWebComponentFailsAtOnce) {
+    web->gameObject().SetActive(false);
+    Outcome outcome;
+    ServerHelper::GetHighscore(MakeRequest(outcome), 1);
+    EXPECT_EQ(outcome.calls, (Calls{"fail", "abort"})) << "its routine cannot run, so it ends here";
+    EXPECT_EQ(web->OpenConnections(), 0u);
 }
 
 TEST_F(OnlineServerTest, WithoutNetworkNothingIsSent) {

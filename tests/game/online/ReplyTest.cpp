@@ -79,7 +79,9 @@ TEST(Request, AbortHappensOnce) {
 TEST(Response, ReadsNumbersAndFlags) {
     EXPECT_EQ(Response("42").Int(), 42);
     EXPECT_EQ(Response("-7").Int(), -7);
-    EXPECT_EQ(Response("").Int(), 0);
+    // A reply that is not a number is no number, not 0 (which would pass for an account id).
+    for (const char* notANumber : {"", "-", "OK", " 5"})
+        EXPECT_EQ(Response(notANumber).Int(), std::nullopt) << notANumber;
     EXPECT_TRUE(Response("").IsEmpty());
     EXPECT_TRUE(Response("result: false.").IsFalse());
     EXPECT_FALSE(Response("true").IsFalse());

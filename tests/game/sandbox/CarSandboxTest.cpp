@@ -205,6 +205,50 @@ TEST_F(CarSandboxFixture, TheScriptedDriveDriftsWithSmokeAndTheHudFollowsTheCar)
     EXPECT_TRUE(smoked) << "the back wheels smoke and leave marks while drifting";
 }
 
+TEST_F(CarSandboxFixture, TheScriptedDriveKeepsEveryCarOnTheRoadRoundTheLoop) {
+    // The game's road is 4 units wide: all four tyres stay on it, through the drift into the first bend,
+    // the bends, the chicane, beside the slalom's cones and through the hairpin, a lap and more.
+    for (const CarInfo& info : Cars()) {
+        SCOPED_TRACE(info.key);
+        Fresh();
+        Open(info.key, "car/drive");
+        const RoadLoop& road = Sandbox().ground.road;
+        // How far off the centre line a point is, searched every 0.05 units near `along`, the car's
+        // progress round the loop (it moves well under a unit a frame).
+        float along = TheCar().transform().position().z - road.At(0).position.z;
+        const auto off = [&](const platform::Vector3& p, float* nearest = nullptr) {
+            float best = 1e30f;
+            for (float s = along - 2; s <= along + 3; s += 0.05f) {
+                const platform::Vector3 d = road.At(s).position - p;
+                const float distance = std::hypot(d.x, d.z);
+                if (distance < best) {
+                    best = distance;
+                    if (nearest) *nearest = s;
+                }
+            }
+            return best;
+        };
+        const float start = along;
+        float worst = 0;
+        int worstFrame = 0;
+        for (int frame = 0; frame < 3600; ++frame) {
+            Frames(1);
+            const Car& car = TheCar();
+            off(car.transform().position(), &along);
+            for (const Wheel* wheel : car.wheels) {
+                platform::Vector3 at;
+                platform::Quaternion turned;
+                wheel->collider->GetWorldPose(at, turned);
+                if (const float d = off(at); d > worst) worst = d, worstFrame = frame;
+            }
+        }
+        EXPECT_LE(worst, RoadLoop::halfWidth)
+            << "a tyre " << worst << " off the centre line at frame " << worstFrame;
+        EXPECT_GT(along - start, road.Length()) << "round the loop";
+        EXPECT_EQ(Sandbox().CurrentInfo().key, info.key);
+    }
+}
+
 TEST(SpeedHudTest, SpeedIsShownRoundedHalvesToEven) {
     const struct {
         float speed;

@@ -8,7 +8,9 @@
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
 #include "game/race/Controller.h"
+#include "game/scenes/MapScenes.h"
 #include "game/track/LandLight.h"
+#include "game/track/MapRoads.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/BoxCollider.h"
@@ -46,6 +48,8 @@ protected:
         root.SetActive(false);
         downhill = &GameObject::Create("Downhill", &root.transform()).transform();
         uphill = &GameObject::Create("Uphill", &root.transform()).transform();
+        downhillParent = downhill;
+        uphillParent = uphill;
         downhillGate = &GameObject::Create("DownhillGate", downhill);
         uphillGate = &GameObject::Create("UphillGate", uphill);
         auto& setup = root.AddComponent<MapInitializer>();
@@ -65,6 +69,7 @@ protected:
     }
 
     platform::Ref<GameObject> downhillGate, uphillGate;
+    platform::Ref<platform::Transform> downhillParent, uphillParent;
     platform::Transform* downhill = nullptr;
     platform::Transform* uphill = nullptr;
 };
@@ -158,6 +163,41 @@ TEST_F(MapSetup, CrossingTheFinishTwiceEndsTheRaceOnce) {
     }
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(controller.racePhase, RacePhase::Finished);
+}
+
+TEST(MapScenePoints, EveryScenesStartsAndFinishesSpanTheRoad) {
+    if (!MapRoads::Get(0)) {
+        auto content = LoadCatalogue("content");
+        ASSERT_TRUE(content);
+        ASSERT_TRUE(MapRoads::Build(content->maps));
+    }
+    for (int map = 0; map < 9; ++map)
+        for (int section = 0; section < 4; ++section) {
+            SCOPED_TRACE(testing::Message() << "map " << map << " section " << section);
+            const TrackSection track = MapRoads::Section(map, section);
+            const MapScenes::Points p = MapScenes::PointsOf(track);
+            // The downhill start is where the race scene's car stands: the origin, facing +Z.
+            EXPECT_EQ(p.downhillStart.position, Vector3::zero);
+            EXPECT_EQ(p.downhillStart.rotation, (Vector3{-90, 0, 0}));
+            EXPECT_EQ(p.uphillStart.position, track.samples.back().position);
+            EXPECT_EQ(p.uphillFinish.position, Vector3::zero);
+            // A car set at the uphill start faces up the road.
+            const platform::Quaternion car = platform::Quaternion::Euler(
+                p.uphillStart.rotation.x + 90, p.uphillStart.rotation.y + 180, p.uphillStart.rotation.z);
+            const Vector3 up = track.Reversed().front().Forward();
+            EXPECT_GT(Vector3::Dot(car * Vector3::forward, up), 0.999f);
+            EXPECT_NEAR((car * Vector3::up).y, 1, 1e-5f);
+            // Each finish box's 4-unit side lies across the road, its 2-unit side stands up.
+            for (const auto& [finish, heading] :
+                 {std::pair{p.downhillFinish, track.samples.back().Forward()},
+                  std::pair{p.uphillFinish, track.Reversed().back().Forward()}}) {
+                const platform::Quaternion q = platform::Quaternion::Euler(finish.rotation);
+                EXPECT_NEAR(Vector3::Dot(q * Vector3::up, heading), 0, 1e-5f);
+                EXPECT_NEAR((q * Vector3::forward).y, 1, 1e-5f);
+                EXPECT_GT(Vector3::Dot(q * Vector3::right, heading),
+                          0.9999f); // its thin side along the travel
+            }
+        }
 }
 
 TEST(LandLightTest, NightIsBlackAndShortDayFollowsTheLandAndQuality) {

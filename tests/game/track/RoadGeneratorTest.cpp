@@ -98,7 +98,7 @@ TEST_P(ShippedRoad, StaysWithinTheLimits) {
     EXPECT_GE(drop, 100);
     EXPECT_LE(drop, 250);
     for (std::size_t p = 0; p <= std::size_t(l.pieceOf.back()); ++p)
-        if (l.pieces[p].kind == RoadPieceKind::Hairpin) {
+        if (l.pieces[p].kind == TrackPieceKind::Hairpin) {
             EXPECT_GE(l.pieces[p].radius, 4);
             EXPECT_LE(l.pieces[p].radius, 6);
             EXPECT_GE(l.pieces[p].angle, 150);
@@ -184,7 +184,7 @@ TEST(Road, LandsHaveTheirCharacter) {
         Land& land = lands[m / 3];
         land.hairpins += l.hairpins.size();
         for (std::size_t p = 0; p <= std::size_t(l.pieceOf.back()); ++p)
-            if (l.pieces[p].kind == RoadPieceKind::Straight)
+            if (l.pieces[p].kind == TrackPieceKind::Straight)
                 land.longestStraight = std::max(land.longestStraight, l.pieces[p].samples * 0.5);
         land.length += l.Length();
         land.time += RoadChecks::EstimateTimes(l)[3].downhill;

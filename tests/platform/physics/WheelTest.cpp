@@ -74,6 +74,54 @@ TEST_F(WheelTest, CarSettlesAtItsRideHeightWithoutCreep) {
     EXPECT_NEAR(position.y, BoxCar::radius, 0.005f) << "the drawn wheel stands on the ground";
 }
 
+TEST_F(WheelTest, EachWheelReadsWhatItsOwnRayReadsThoughACarsWheelsCastTogether) {
+    // A held car at the ground's edge (x = 40) with something else under every wheel: a plate on the
+    // mesh, a tilted body whose collider sits off its centre (a convex hull), a trigger over the mesh
+    // (seen through), and nothing at all. Two cars, so the wheels of one body are grouped apart from the
+    // other's.
+    StaticBox("Plate", {40.35f, 0.03f, 0.7f}, {0.5f, 0.06f, 0.5f});
+    auto& tilted = GameObject::Create("Tilted");
+    tilted.transform().SetPosition({39.65f, 0, 0.7f});
+    tilted.transform().SetEulerAngles({0, 0, 12});
+    tilted.AddComponent<BoxCollider>().center = {0, 0.05f, 0};
+    tilted.GetComponent<BoxCollider>()->size = {0.5f, 0.1f, 0.5f};
+    tilted.AddComponent<Rigidbody>().isKinematic = true;
+    StaticBox("Gate", {39.65f, 0.15f, -0.7f}, {0.5f, 0.1f, 0.5f}, true);
+    BoxCar held({40, BoxCar::RideHeight(), 0});
+    BoxCar other({-10, BoxCar::RideHeight(), 5});
+    for (Rigidbody* body : {held.body, other.body})
+        body->constraints = RigidbodyConstraints::FreezeAll;
+    RunSteps(2);
+
+    int grounded = 0;
+    for (const BoxCar* car : {&held, &other})
+        for (WheelCollider* w : car->wheels) {
+            SCOPED_TRACE(w->gameObject().name + " of the car at x " +
+                         std::to_string(car->body->position().x));
+            // The ray a wheel casts on its own: from its centre down the body's up, travel plus radius.
+            RaycastHit alone;
+            const Vector3 origin = w->transform().TransformPoint(w->center);
+            const bool reaches = PhysicsWorld::Instance().Raycast(
+                origin, -car->body->transform().up(), alone, w->suspensionDistance + w->radius, car->body);
+            WheelHit hit;
+            ASSERT_EQ(w->GetGroundHit(hit), reaches);
+            if (!reaches) continue;
+            ++grounded;
+            EXPECT_EQ(hit.collider, alone.collider);
+            // Bit for bit: the same objects and triangles, tested the same way.
+            EXPECT_EQ(std::memcmp(&hit.point, &alone.point, sizeof(Vector3)), 0);
+            EXPECT_EQ(std::memcmp(&hit.normal, &alone.normal, sizeof(Vector3)), 0);
+        }
+    EXPECT_EQ(grounded, 7) << "one wheel stands over nothing";
+    WheelHit plate, hull, throughGate;
+    ASSERT_TRUE(held.wheels[1]->GetGroundHit(plate) && held.wheels[0]->GetGroundHit(hull) &&
+                held.wheels[2]->GetGroundHit(throughGate));
+    EXPECT_EQ(plate.collider->gameObject().name, "Plate");
+    EXPECT_EQ(hull.collider->gameObject().name, "Tilted");
+    EXPECT_LT(hull.normal.y, 0.99f) << "the tilted top";
+    EXPECT_EQ(throughGate.collider->gameObject().name, "Ground") << "triggers are seen through";
+}
+
 TEST_F(WheelTest, WheelsPressOnAGroundThatIsABody) {
     // A weightless platform held only by its own frozen rotation: the car's weight on its wheels is all
     // that moves it.

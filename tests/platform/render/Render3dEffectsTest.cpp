@@ -97,6 +97,67 @@ TEST_F(Render3dEffectsTest, ParticlesFallWithGravityInWorldSpace) {
     EXPECT_NEAR(box.center.y, -9.81f, 1e-3f) << "one step of a second: v = g, then y = v";
 }
 
+TEST_F(Render3dEffectsTest, FallingOverManyStepsIsTheStepByStepFallInEitherSpace) {
+    // Steps of 0.1 s from rest: v += g·dt, then y += v·dt each step, so after n steps
+    // y = -9.81·0.01·(1 + ... + n). A second particle emitted five steps later falls for five steps only.
+    // In local space gravity still pulls down in the world, however the emitter is turned.
+    const struct {
+        ParticleSystemSimulationSpace space;
+        float roll; ///< degrees about z of the emitter
+    } rows[] = {{ParticleSystemSimulationSpace::World, 0},
+                {ParticleSystemSimulationSpace::Local, 180},
+                {ParticleSystemSimulationSpace::Local, 90}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.roll);
+        MainLoop::Reset();
+        auto& object = GameObject::Create("Spark");
+        object.transform().SetEulerAngles({0, 0, row.roll});
+        auto& spark = object.AddComponent<ParticleSystem>();
+        spark.Stop();
+        spark.main.simulationSpace = row.space;
+        spark.main.startSpeed = 0;
+        spark.main.startSize = 0;
+        spark.main.startLifetime = 100;
+        spark.main.gravityModifier = 1;
+        spark.Emit(1);
+        for (int i = 0; i < 5; ++i)
+            spark.Simulate(0.1f);
+        spark.Emit(1);
+        for (int i = 0; i < 5; ++i)
+            spark.Simulate(0.1f);
+        const Bounds box = spark.bounds();
+        EXPECT_NEAR(box.min().y, -9.81f * 0.01f * 55, 1e-4f);
+        EXPECT_NEAR(box.max().y, -9.81f * 0.01f * 15, 1e-4f);
+        EXPECT_NEAR(box.min().x, 0, 1e-4f);
+        EXPECT_NEAR(box.max().x, 0, 1e-4f);
+    }
+}
+
+TEST_F(Render3dEffectsTest, AParticleThatDiesBeforeAnOlderOneIsGoneAtOnce) {
+    auto& object = GameObject::Create("Smoke");
+    auto& smoke = object.AddComponent<ParticleSystem>();
+    smoke.Stop();
+    smoke.main.simulationSpace = ParticleSystemSimulationSpace::World;
+    smoke.main.startSpeed = 0;
+    smoke.main.startSize = 0;
+    smoke.main.startLifetime = 2;
+    smoke.Emit(1); // at x = 0, for two seconds
+    object.transform().SetPosition({10, 0, 0});
+    smoke.main.startLifetime = 0.5f;
+    smoke.Emit(1); // at x = 10, for half a second
+    smoke.main.maxParticles = 2;
+    for (int i = 0; i < 6; ++i)
+        smoke.Simulate(0.1f);
+    EXPECT_EQ(smoke.particleCount(), 1) << "the younger one's life is over";
+    EXPECT_NEAR(smoke.bounds().max().x, 0, 1e-4f) << "only the older one is drawn";
+    smoke.Emit(2);
+    EXPECT_EQ(smoke.particleCount(), 2) << "the dead one no longer counts against the cap";
+    for (int i = 0; i < 20; ++i)
+        smoke.Simulate(0.1f);
+    EXPECT_EQ(smoke.particleCount(), 0);
+    EXPECT_TRUE(smoke.isStopped());
+}
+
 TEST_F(Render3dEffectsTest, PulseScalesUpAndBackEachPeriod) {
     auto& badge = GameObject::Create("Badge");
     auto& animation = badge.AddComponent<Animation>(AnimationClip::Pulse(1.2f, 1.0f));

@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,32 @@ TEST(WindowTest, OpensAGlContextAndKeepsScreenInStepWithTheDrawable) {
         EXPECT_EQ(w.device().defaultFramebufferHeight(), 360);
     }
     EXPECT_FALSE(Renderer::HasDevice());
+}
+
+TEST(WindowTest, SwapsKeepTheFramesInFlightWithinTheBound) {
+    // The offscreen driver's swaps wait for nothing: unbounded, software GL queues frame after frame (and
+    // their memory). By default an offscreen window lets one frame be drawn behind the program's back.
+    const struct {
+        int asked;    ///< WindowSettings::maxFramesInFlight
+        int bound;    ///< what the window keeps to
+        int inFlight; ///< fences left after several swaps
+    } rows[] = {{-1, 1, 1}, {0, 0, 0}, {2, 2, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.asked);
+        WindowSettings settings = Offscreen();
+        settings.maxFramesInFlight = row.asked;
+        auto window = Window::Create(settings);
+        ASSERT_TRUE(window) << window.error();
+        Window& w = **window;
+        EXPECT_EQ(w.framesInFlightLimit(), row.bound);
+        for (int frame = 0; frame < 6; ++frame) {
+            w.device().BindDefaultFramebuffer();
+            w.device().Clear(float(frame) / 6, 0.5f, 0.25f, 1);
+            w.SwapBuffers();
+            EXPECT_LE(w.device().framesInFlight(), std::max(row.bound, 0));
+        }
+        EXPECT_EQ(w.device().framesInFlight(), row.inFlight);
+    }
 }
 
 TEST(WindowTest, AMissingVideoDriverIsAClearErrorAndLeavesNothingHalfOpen) {
