@@ -25,8 +25,12 @@ constexpr std::array<const char*, 11> byteNames{
     "MeasureUnit",      "Blur",   "AppVersion", "QualitySettings", "ScreenResolution",
     "BrakingAssistance"};
 constexpr std::array<const char*, 4> intNames{"RunId", "UserId", "RecordVersion", "UnsynchronizedExp"};
-constexpr std::array<std::pair<int, const char*>, 5> stringNames{
-    {{0, "Login"}, {1, "CarCustomisation"}, {3, "Progress"}, {4, "LastPlayed"}, {5, "GhostTime"}}};
+constexpr std::array<std::pair<int, const char*>, 6> stringNames{{{0, "Login"},
+                                                                   {1, "CarCustomisation"},
+                                                                   {3, "Progress"},
+                                                                   {4, "LastPlayed"},
+                                                                   {5, "GhostTime"},
+                                                                   {6, "PendingScores"}}};
 constexpr std::array<const char*, 4> sectionNames{"A", "B", "C", "full route"};
 constexpr std::array<const char*, 4> medalNames{"bronze", "silver", "gold", "platinum"};
 

@@ -14,9 +14,19 @@ void Report(const platform::Status& status) {
 } // namespace
 
 void Scene::Load(SceneName scene) {
+    Report(TryLoad(scene));
+}
+
+platform::Status Scene::TryLoad(SceneName scene) {
+    const SceneName before = current;
     current = scene;
-    Report(platform::SceneManager::LoadScene(static_cast<int>(scene), platform::LoadSceneMode::Single));
+    platform::Status status = platform::SceneManager::LoadScene(static_cast<int>(scene), platform::LoadSceneMode::Single);
+    if (!status) {
+        current = before; // nothing was switched
+        return status;
+    }
     if (AppServices::playSceneMusic) AppServices::playSceneMusic(scene);
+    return status;
 }
 
 void Scene::Load(SceneName scene, SceneLoadMode mode) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/core/SceneName.h"
+#include "platform/core/Result.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ struct Scene {
 
     /// Replaces the open scenes with the scene of that build index, then asks for that scene's music.
     static void Load(SceneName scene);
+    /// The same, with the outcome: a scene that cannot be loaded leaves the current one (and `current`).
+    static platform::Status TryLoad(SceneName scene);
     /// Loads in the given mode without touching the music.
     static void Load(SceneName scene, SceneLoadMode mode);
     /// Adds a map scene to the open ones; IsLoading stays true until its set-up clears it.

@@ -13,7 +13,7 @@ void Communique::SetMessage(const std::string& message) {
 }
 
 std::string Loading::StatusText(float progress) {
-    return "Loading... " + std::to_string(std::lrint(progress * 100.0f)) + "%";
+    return "Loading... " + std::to_string(long(std::nearbyint(progress * 100.0f))) + "%";
 }
 
 void Loading::UpdateStatus(float progress) {

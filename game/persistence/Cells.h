@@ -41,4 +41,5 @@ enum class StringCell : int {
     Progress = 3,   ///< the progress record
     LastPlayed = 4, ///< day of the last daily-reward refill, "yyyy-MM-dd"
     GhostTime = 5,  ///< own-ghost scores
+    PendingScores = 6, ///< records not yet received by the online score tables, "mapId:score;..."
 };

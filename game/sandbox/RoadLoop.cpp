@@ -23,7 +23,7 @@ Vector3 RoadPose::Right() const {
 namespace {
 
 /// The pose `s` units into `piece` from `start`.
-RoadPose Walk(const RoadPose& start, const RoadPiece& piece, float s) {
+RoadPose Walk(const RoadPose& start, const LoopPiece& piece, float s) {
     RoadPose pose = start;
     if (piece.radius <= 0) {
         pose.position = start.position + start.Forward() * s;
@@ -40,11 +40,11 @@ RoadPose Walk(const RoadPose& start, const RoadPiece& piece, float s) {
     return pose;
 }
 
-RoadPiece Straight(float length) {
+LoopPiece Straight(float length) {
     return {length, 0, true};
 }
 /// An arc turning `degrees` (positive right, negative left) on `radius`.
-RoadPiece Arc(float radius, float degrees) {
+LoopPiece Arc(float radius, float degrees) {
     return {radius * std::fabs(degrees) * Mathf::Deg2Rad, radius, degrees > 0};
 }
 
@@ -61,10 +61,10 @@ RoadLoop RoadLoop::TestLoop(const Vector3& origin) {
                              Straight(73 - 14 - chicaneLength), Arc(18, 90), Straight(41), Arc(8, 90)});
 }
 
-RoadLoop::RoadLoop(Vector3 start, std::vector<RoadPiece> list) : origin(start), pieces(std::move(list)) {
+RoadLoop::RoadLoop(Vector3 start, std::vector<LoopPiece> list) : origin(start), pieces(std::move(list)) {
     assert(!pieces.empty());
     RoadPose pose{origin, 0, 0};
-    for (const RoadPiece& piece : pieces) {
+    for (const LoopPiece& piece : pieces) {
         starts.push_back(total);
         startPoses.push_back(pose);
         pose = Walk(pose, piece, piece.length);

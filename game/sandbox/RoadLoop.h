@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct RoadPiece {
+struct LoopPiece {
     float length = 0;  ///< along the centre line, units (> 0)
     float radius = 0;  ///< 0 for a straight, else the arc's radius
     bool right = true; ///< an arc turns right (else left)
@@ -34,7 +34,7 @@ public:
     /// facing +Z and closes on itself.
     static RoadLoop TestLoop(const platform::Vector3& origin);
 
-    RoadLoop(platform::Vector3 origin, std::vector<RoadPiece> pieces);
+    RoadLoop(platform::Vector3 origin, std::vector<LoopPiece> pieces);
 
     /// Total length of the centre line, units.
     float Length() const { return total; }
@@ -42,13 +42,13 @@ public:
     RoadPose At(float distance) const;
     /// Where each piece starts, in the pieces' order, and the pieces themselves.
     const std::vector<float>& Starts() const { return starts; }
-    const std::vector<RoadPiece>& Pieces() const { return pieces; }
+    const std::vector<LoopPiece>& Pieces() const { return pieces; }
     /// The horizontal distance from `point` to the nearest sample of the centre line (every unit).
     float DistanceTo(const platform::Vector3& point) const;
 
 private:
     platform::Vector3 origin;
-    std::vector<RoadPiece> pieces;
+    std::vector<LoopPiece> pieces;
     std::vector<float> starts;
     std::vector<RoadPose> startPoses;
     float total = 0;

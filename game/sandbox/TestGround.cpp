@@ -106,7 +106,7 @@ void Cones(TestGround& ground) {
     const RoadLoop& road = ground.road;
     int number = 0;
     for (std::size_t i = 0; i < road.Pieces().size(); ++i) {
-        const RoadPiece& piece = road.Pieces()[i];
+        const LoopPiece& piece = road.Pieces()[i];
         const float from = road.Starts()[i];
         if (piece.radius > 0) {
             // Two cones just inside the kerb at the apex, a little apart.

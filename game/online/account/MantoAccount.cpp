@@ -32,6 +32,7 @@ void MantoAccount::SignIn(const std::string& email, const std::string& nick, con
     MantoAccount::nick = nick;
     local = localAccount;
     Save(password);
+    if (onSignIn) onSignIn();
 }
 
 void MantoAccount::Save(const std::string& password) {

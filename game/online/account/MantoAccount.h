@@ -18,6 +18,8 @@ struct MantoAccount {
 
     /// Called after the automatic sign-in ends either way (the account menu refreshes itself); may be empty.
     static inline std::function<void()> onAccountChanged;
+    /// Runs after every successful sign-in (typed, signed up or the saved one).
+    static inline std::function<void()> onSignIn;
 
     /// Installs TrySignIn as the application's sign-in of the saved account (AppServices).
     static void InstallServices();

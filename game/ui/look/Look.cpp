@@ -239,12 +239,18 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
         parts.label = &Text(object.transform(), {0, 0, at.w, faceHeight}, label, text);
         const float textWidth = parts.label->preferredWidth();
         const bool hero = at.w >= 600;
-        const float groupX = hero ? 40 : std::max(16.0f, (at.w - (icon + space + textWidth)) / 2);
-        parts.icon = &IconImage(object.transform(), {groupX, (faceHeight - icon) / 2, icon, icon},
-                                *options.icon, text.color);
-        parts.label->alignment = platform::TextAnchor::MiddleLeft;
-        Place(static_cast<platform::RectTransform&>(parts.label->transform()),
-              {groupX + icon + space, 0, at.w - (groupX + icon + space) - 16, faceHeight});
+        if (label.empty()) {
+            // An icon alone (arrows, back) sits in the middle of the face.
+            parts.icon = &IconImage(object.transform(), {(at.w - icon) / 2, (faceHeight - icon) / 2, icon, icon},
+                                    *options.icon, text.color);
+        } else {
+            const float groupX = hero ? 40 : std::max(16.0f, (at.w - (icon + space + textWidth)) / 2);
+            parts.icon = &IconImage(object.transform(), {groupX, (faceHeight - icon) / 2, icon, icon},
+                                    *options.icon, text.color);
+            parts.label->alignment = platform::TextAnchor::MiddleLeft;
+            Place(static_cast<platform::RectTransform&>(parts.label->transform()),
+                  {groupX + icon + space, 0, at.w - (groupX + icon + space) - 16, faceHeight});
+        }
     } else {
         parts.label = &Text(object.transform(), {12, 0, at.w - 24, faceHeight}, label, text);
     }

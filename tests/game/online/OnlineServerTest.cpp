@@ -6,9 +6,12 @@
 #include "game/online/account/ServerHelper.h"
 #include "game/online/account/SignInResponseData.h"
 #include "game/online/account/SignUpData.h"
+#include "game/online/scores/PendingScores.h"
 #include "game/online/scores/ScoreTable.h"
 #include "game/online/scores/ServerHelper.h"
 #include "game/online/web/Reply.h"
+#include "game/persistence/Cells.h"
+#include "game/persistence/Storage.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/PlayerPrefs.h"
@@ -446,3 +449,64 @@ TEST_F(OnlineServerTest, TheApplicationSignsTheSavedAccountInAtStartAndAbortsAtQ
     AppServices::signInSavedAccount = nullptr;
     Scene::Reset();
 }
+
+namespace onlinetest {
+namespace {
+
+class PendingScoresTest : public OnlineServerTest {
+protected:
+    void SetUp() override {
+        OnlineServerTest::SetUp();
+        PendingScores::Reset();
+    }
+    void TearDown() override {
+        MantoAccount::onSignIn = nullptr;
+        PendingScores::Reset();
+        OnlineServerTest::TearDown();
+    }
+    std::vector<ScoreTableRow> Table(int mapId) {
+        Outcome outcome;
+        ServerHelper::GetHighscore(MakeRequest(outcome, false), mapId);
+        EXPECT_TRUE(RunUntil([&] { return outcome.Ended(); }));
+        return ScoreTable::Read(Common::Server::Web::Response(outcome.text));
+    }
+};
+
+TEST_F(PendingScoresTest, RecordsMadeSignedOutOrWhileTheServiceFailsGoOutOnceAtTheNextSignIn) {
+    const int id = SignUp("p@example.com", "Speedy", "pw");
+    const int a = 1, b = 8 * 2 + 4 + 3 + 1;
+    // Signed out: kept, the best per section only.
+    PendingScores::Submit(a, 61000);
+    PendingScores::Submit(a, 60000);
+    PendingScores::Submit(a, 65000);
+    EXPECT_EQ(PendingScores::Load(), (PendingScores::Table{{a, 60000}}));
+
+    // Signed in while the service cannot be reached: still kept.
+    const std::string address = platform::Settings::GetString("webBaseAddress");
+    UseAddress("http://127.0.0.1:9"); // nothing listens on the discard port
+    MantoAccount::SignIn("p@example.com", "Speedy", "pw", LocalAccount{id});
+    PendingScores::Submit(b, 90000);
+    ASSERT_TRUE(RunUntil([] { return PendingScores::InFlight().empty(); }));
+    EXPECT_EQ(PendingScores::Load(), (PendingScores::Table{{a, 60000}, {b, 90000}})) << "nothing lost";
+
+    // The service is back: the next sign-in sends both, once, and the profile lets them go.
+    UseAddress(address);
+    MantoAccount::LogOut();
+    PendingScores::InstallServices();
+    MantoAccount::SignIn("p@example.com", "Speedy", "pw", LocalAccount{id});
+    EXPECT_EQ(PendingScores::InFlight().size(), 2u);
+    PendingScores::Flush(); // a second trigger while they are on their way sends nothing more
+    EXPECT_EQ(PendingScores::InFlight().size(), 2u);
+    ASSERT_TRUE(RunUntil([] { return PendingScores::InFlight().empty(); }));
+    EXPECT_TRUE(PendingScores::Load().empty());
+    EXPECT_EQ(Table(a)[0], (ScoreTableRow{"1", 60000, "Speedy"}));
+    EXPECT_EQ(Table(b)[0], (ScoreTableRow{"1", 90000, "Speedy"}));
+}
+
+TEST_F(PendingScoresTest, AMalformedListKeepsItsGoodEntries) {
+    Storage::Set(StringCell::PendingScores, "3:4000;x:1;80:5;5:-2;3:3500;7");
+    EXPECT_EQ(PendingScores::Load(), (PendingScores::Table{{3, 3500}}));
+}
+
+} // namespace
+} // namespace onlinetest

@@ -2,6 +2,8 @@
 // keys, mouse clicks and touches, in the look sheet's coordinates (1920 x 1080 on a 1280 x 720 screen).
 #pragma once
 
+#include "game/core/Info.h"
+#include "game/core/Scene.h"
 #include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
 #include "game/scenes/SandboxScenes.h"
@@ -9,7 +11,10 @@
 #include "game/ui/look/LookSprites.h"
 #include "game/ui/look/Palette.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PlayerPrefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -17,7 +22,9 @@
 #include "platform/ui/Text.h"
 #include "tests/game/ui/UiFixture.h"
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +36,20 @@ using platform::KeyCode;
 class SandboxFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
+        // The menu stores what the player changes: a store of its own in a temporary folder.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-menu-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        platform::Paths::SetDataDir(dir.string());
+        platform::PlayerPrefs::Close();
+        ASSERT_TRUE(platform::PlayerPrefs::Open(platform::Paths::prefsFile()).ok());
+        StartEngine();
+    }
+
+    void StartEngine() {
         UiFixture::SetUp();
+        Scene::Reset(); // every test starts as a launch does: on the first scene
+        Info::Reset();
         ASSERT_TRUE(platform::Input::LoadDefaultAxes().ok());
         ASSERT_TRUE(platform::Font::LoadDefaults().ok());
         inject = [this] {
@@ -40,10 +60,18 @@ protected:
         };
     }
 
+    void TearDown() override {
+        UiFixture::TearDown();
+        platform::Screen::Reset();
+        platform::PlayerPrefs::Close();
+        platform::Paths::SetDataDir("");
+        std::filesystem::remove_all(dir);
+    }
+
     /// A fresh engine in the middle of a test (several sandboxes one after the other).
     void MainLoopReset() {
         ResetAll();
-        SetUp();
+        StartEngine();
     }
     /// Loads the sandbox `name` and runs until its start screens are open and the navigator's grid is built.
     void Open(const std::string& name) {
@@ -120,6 +148,7 @@ protected:
     }
 
     std::deque<std::function<void()>> script;
+    std::filesystem::path dir;
 };
 
 } // namespace sandboxtest

@@ -2,6 +2,7 @@
 // screen, measured back in sheet units) and every label inside its box.
 #include "game/ui/look/Look.h"
 #include "game/ui/look/LookScreens.h"
+#include "platform/core/Screen.h"
 #include "tests/game/scenes/SandboxFixture.h"
 
 #include <algorithm>
@@ -71,7 +72,16 @@ TEST_F(SandboxLayoutTest, TilesAndButtonsSitAtTheLookSheetsRectangles) {
     ExpectAt("Info", {992, 756, 768, 128});
 
     Key(KeyCode::Return);
-    ASSERT_EQ(Page(), "Tutorial");
+    ASSERT_EQ(Page(), "Garage");
+    ExpectAt("Button Previous", {64, 452, 112, 176});
+    ExpectAt("Button Next", {1200, 452, 112, 176});
+    ExpectAt("Specs", {1344, 232, 512, 616});
+    ExpectAt("Colors", {228, 904, 1024, 128});
+    ExpectAt("Button Select", {1344, 904, 512, 128});
+
+    MainLoopReset();
+    Open("ui/confirm");
+    ASSERT_EQ(Page(), "Confirm");
     Frames(12);                                             // the popup has grown to its full size
     ExpectAt("Button No", {500 + 56, 300 + 312, 380, 112}); // the 920 x 480 dialog centred on the sheet
     ExpectAt("Button Yes", {500 + 484, 300 + 312, 380, 112});
@@ -119,10 +129,15 @@ TEST_F(SandboxLayoutTest, ToastsSizeToTheirTextCentredAndShowTheirKind) {
 }
 
 TEST_F(SandboxLayoutTest, EveryLabelFitsItsBox) {
+    // The common screen shapes: 16:9, a wide one (fit to the height) and 4:3 (fit to the width).
+    const std::pair<int, int> screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
+    for (auto [width, height] : screens)
     for (const std::string& name : SandboxNames()) {
         if (name.starts_with("car")) continue; // the driving sandbox's HUD has its own tests
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name + " at " + std::to_string(width) + "x" + std::to_string(height));
         MainLoopReset();
+        platform::Screen::width = width;
+        platform::Screen::height = height;
         Open(name);
         std::vector<platform::Text*> texts;
         for (platform::GameObject* root :

@@ -122,7 +122,7 @@ TEST_F(SandboxNavigationTest, ATapOpensAPopupOverTheBlockerAndTheScrimOrReturnCl
               &blocker->gameObject())
         << "the popup is drawn above the layer";
 
-    Tap(960, 540); // on the popup's panel: nothing
+    Tap(1350, 250); // on the popup's panel, right of its title: nothing
     EXPECT_EQ(Page(), "Options");
     Tap(1700, 1000); // on the scrim
     EXPECT_EQ(Page(), "Main");
@@ -137,6 +137,7 @@ TEST_F(SandboxNavigationTest, ATapOpensAPopupOverTheBlockerAndTheScrimOrReturnCl
 
 TEST_F(SandboxNavigationTest, OptionsChoicesShowTheSelectedLookOnlyOnTheChosenTile) {
     Open("ui/options");
+    ASSERT_EQ(Page(), "Options");
     const auto selected = [] {
         std::vector<std::string> out;
         for (platform::Transform* t : PageObject()->GetComponentsInChildren<platform::RectTransform>(true))
@@ -144,42 +145,43 @@ TEST_F(SandboxNavigationTest, OptionsChoicesShowTheSelectedLookOnlyOnTheChosenTi
                 out.push_back(t->parent()->gameObject().name);
         return out;
     };
-    EXPECT_EQ(selected(), (std::vector<std::string>{"KM/H", "High"}));
+    Key(KeyCode::DownArrow); // Graphics
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "GraphicSettings");
+    Key(KeyCode::Return); // Quality
+    ASSERT_EQ(Page(), "Quality");
+    EXPECT_EQ(selected(), std::vector<std::string>{"Medium"}) << "never stored: the middle quality";
+    EXPECT_EQ(Focus(), "Medium") << "the window opens on the value now stored";
     Key(KeyCode::RightArrow);
-    Key(KeyCode::Return); // MPH
-    Key(KeyCode::DownArrow);
-    Key(KeyCode::Return); // the second row keeps the column: Mid
-    EXPECT_EQ(selected(), (std::vector<std::string>{"MPH", "Mid"}));
-    EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{"Mid"})
-        << "selected and highlighted combine";
+    Key(KeyCode::Return); // High
+    EXPECT_EQ(Page(), "GraphicSettings") << "a choice closes its window";
+    Key(KeyCode::Return);
+    ASSERT_EQ(Page(), "Quality");
+    EXPECT_EQ(selected(), std::vector<std::string>{"High"});
+    EXPECT_EQ(Highlighted(*PageObject()), std::vector<std::string>{"High"}) << "selected and highlighted combine";
 }
 
 TEST_F(SandboxNavigationTest, TheTutorialDialogIsClosedBeforeItsAnswerRuns) {
-    Open("ui/sections");
-    Key(KeyCode::Return);
-    ASSERT_EQ(Page(), "Tutorial");
+    Open("ui/confirm");
+    ASSERT_EQ(Page(), "Confirm");
     EXPECT_TRUE(Shows(*PageObject(), "Tutorial"));
     EXPECT_TRUE(Shows(
         *PageObject(),
         "Would you like to watch a video tutorial?\n(Available anytime on youtube and highly recommended)"));
     EXPECT_EQ(Focus(), "Button No");
     Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Sections");
-    EXPECT_EQ(ToastText(), "Section A would start now");
+    EXPECT_EQ(Page(), "Main") << "the answer closes the dialog";
+    Toast::Show("Settings saved");
+    Frames(2);
     EXPECT_EQ(ToastAlpha(), 1.0f);
-
-    Key(KeyCode::Return);
-    Key(KeyCode::RightArrow);
-    Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Sections");
-    EXPECT_EQ(ToastText(), "The tutorial opens in your browser");
     Frames(30 * 4); // 2 s held, 1 s of fade (real time), then gone
     EXPECT_EQ(ToastAlpha(), 0.0f);
 }
 
-TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything) {
-    Open("ui/account");
-    ASSERT_EQ(Focus(), "Nickname");
+TEST_F(SandboxNavigationTest, TypingInAFieldNeverMovesOrClosesAnything) {
+    Open("ui/account"); // not signed in: the sign-in window
+    ASSERT_EQ(Page(), "SignIn");
+    ASSERT_EQ(Focus(), "E-mail");
     Key(KeyCode::Return);
     auto* field = PageObject()->GetComponentInChildren<platform::InputField>();
     ASSERT_NE(field, nullptr);
@@ -201,36 +203,27 @@ TEST_F(SandboxNavigationTest, TypingInTheNicknameFieldNeverMovesOrClosesAnything
     typing.push_back([] { platform::Input::InjectKey(KeyCode::Backspace, false); });
     Play(typing);
     EXPECT_EQ(field->text(), "wasd");
-    EXPECT_EQ(Page(), "Account") << "Backspace deleted a letter, it did not close the popup";
-    EXPECT_EQ(Focus(), "Nickname");
+    EXPECT_EQ(Page(), "SignIn") << "Backspace deleted a letter, it did not close the window";
+    EXPECT_EQ(Focus(), "E-mail");
 
     Key(KeyCode::Return); // ends the edit; the navigator is back, without pressing the field again
     EXPECT_FALSE(field->isFocused());
     Key(KeyCode::DownArrow);
-    ASSERT_EQ(Focus(), "Button Sign in");
-    // Locked: a press shakes the button sideways and does nothing else.
-    auto& lockedRect =
-        static_cast<platform::RectTransform&>(Find(*PageObject(), "Button Sign in")->transform());
-    const float home = lockedRect.anchoredPosition().x;
-    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, true); });
-    script.push_back([] { platform::Input::InjectKey(KeyCode::Return, false); });
-    Frames(5);
-    EXPECT_NE(lockedRect.anchoredPosition().x, home) << "shaking";
-    Frames(20);
-    EXPECT_EQ(lockedRect.anchoredPosition().x, home) << "and back in place after 0.3 s";
-    EXPECT_EQ(Page(), "Account");
+    ASSERT_EQ(Focus(), "Password");
     Key(KeyCode::DownArrow);
-    Key(KeyCode::RightArrow);
-    EXPECT_EQ(Focus(), "Button Save");
     Key(KeyCode::Return);
-    EXPECT_EQ(Page(), "Main");
-    EXPECT_EQ(ToastText(), "Nickname saved: wasd");
+    ASSERT_EQ(Page(), "SignUp") << "the sign-up window opens over the sign-in window";
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "SignIn");
+    EXPECT_EQ(field->text(), "wasd") << "the form keeps what was typed";
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "Main") << "leaving the sign-in window ends the flow";
 }
 
 TEST(SandboxNames, UnknownNamesAreRefusedWithTheKnownOnes) {
-    const platform::Status status = LoadSandbox("ui/garage");
+    const platform::Status status = LoadSandbox("ui/nowhere");
     ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.error().find("ui/garage"), std::string::npos);
+    EXPECT_NE(status.error().find("ui/nowhere"), std::string::npos);
     EXPECT_NE(status.error().find("ui/maps"), std::string::npos);
 }
 

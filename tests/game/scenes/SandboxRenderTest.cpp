@@ -47,7 +47,7 @@ protected:
     /// The sandbox after its start frames, as the screen shows it.
     platform::Bitmap Shot(const std::string& name) {
         Open(name);
-        Frames(8); // highlight eased in
+        Frames(40); // the screen slid in, its tiles faded in one after another, the highlight eased in
         return window->ReadBackBuffer();
     }
     /// Sheet units to the screen's pixels (top-left origin).
