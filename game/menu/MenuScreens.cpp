@@ -80,9 +80,12 @@ platform::Image& Underlay(GameObject& object, LookSprites::SpritePtr sprite) {
 
 std::string GoalTitle(Goal goal) {
     switch (goal) {
-    case Goal::Highscore: return "Highscores";
-    case Goal::FreeRide: return "Free ride";
-    default: return "Campaign";
+    case Goal::Highscore:
+        return "Highscores";
+    case Goal::FreeRide:
+        return "Free ride";
+    default:
+        return "Campaign";
     }
 }
 
@@ -121,8 +124,8 @@ void BuildMain(GameObject& root) {
                  Act([](MainMenu& m) { m.ShowOptions(); }), small[1]);
     Look::Button(t, {592, 740, 224, 176}, "Account", Look::ButtonStyle::Secondary,
                  Act([](MainMenu& m) { m.ShowAccountWindow(false); }), small[2]);
-    Look::Button(t, {96, 940, 224, 96}, "Quit", Look::ButtonStyle::Secondary, Act([](MainMenu& m) { m.Quit(); }),
-                 {Icon::Close, false, TypeSize::dialogButton});
+    Look::Button(t, {96, 940, 224, 96}, "Quit", Look::ButtonStyle::Secondary,
+                 Act([](MainMenu& m) { m.Quit(); }), {Icon::Close, false, TypeSize::dialogButton});
 
     // The daily-reward chip: gift, text and the count in an accent disc.
     Look::ButtonParts chip =
@@ -246,8 +249,7 @@ void BuildSectionRows(SectionsScreen& screen, Goal goal) {
     GameObject& frame = Look::Object("Preview", t, {992, 300, 768, 432});
     auto& preview = Look::Stretched("Picture", frame.transform()).AddComponent<platform::Image>();
     preview.raycastTarget = false;
-    // The uphill preview is the downhill one upside down.
-    preview.transform().SetLocalRotation(platform::Quaternion::Euler({0, 0, 180.0f * float(type)}));
+    // Uphill has its own preview: the picture half round, start and finish at the other ends.
     screen.mapPreview = &preview;
     auto& previewLine = Look::Stretched("Hairline", frame.transform()).AddComponent<platform::Image>();
     previewLine.sprite = LookSprites::Hairline(32);
@@ -380,7 +382,8 @@ void SectionsScreen::OnMapSectionEnter(int section) {
     mapSections[std::size_t(section)].tile->OnPointerEnter();
     if (CurrentGoal() == Goal::Highscore) return;
     Info::mapSection = section;
-    if (platform::Image* preview = mapPreview.get()) preview->sprite = LookSprites::SectionPreview(Info::map, section);
+    if (platform::Image* preview = mapPreview.get())
+        preview->sprite = LookSprites::SectionPreview(Info::map, section, !Info::IsDownhill());
     const Progress::Map& entry = Progress::GetMap(Info::mapType, Info::map, section);
     if (platform::Text* title = infoTitle.get()) title->text = SectionName(section);
     if (platform::Text* record = infoRecord.get())

@@ -34,8 +34,9 @@ Colors LandColors(int land) {
 /// Maps the road's ground plane (x right, z forward) into the picture with +z up.
 struct Frame {
     float scale = 1, cx = 0, cz = 0, w = 0, h = 0;
+    float turn = 1; ///< -1 turns the picture half round (uphill)
     Path::Point operator()(const platform::Vector3& p) const {
-        return {w / 2 + (p.x - cx) * scale, h / 2 - (p.z - cz) * scale};
+        return {w / 2 + turn * (p.x - cx) * scale, h / 2 - turn * (p.z - cz) * scale};
     }
 };
 
@@ -66,7 +67,8 @@ void Dot(Painter& painter, Path::Point at, float r, Rgba8 fill) {
 
 } // namespace
 
-platform::Bitmap Paint(const RoadLine& line, int land, int section, int w, int h, float chamfer) {
+platform::Bitmap Paint(const RoadLine& line, int land, int section, bool uphill, int w, int h,
+                       float chamfer) {
     const Colors c = LandColors(land);
     Painter painter(w, h);
     const auto [a, b] = line.Span(section);
@@ -83,6 +85,7 @@ platform::Bitmap Paint(const RoadLine& line, int land, int section, int w, int h
     frame.scale = std::min((float(w) - 2 * margin) / std::max(x1 - x0, 1.0f),
                            (float(h) - 2 * margin) / std::max(z1 - z0, 1.0f));
     frame.cx = (x0 + x1) / 2, frame.cz = (z0 + z1) / 2;
+    frame.turn = uphill ? -1.0f : 1.0f;
 
     // The ground: the land's gradient with soft patches of forest, rock or shadow from the map's seed.
     Path all;
@@ -124,8 +127,9 @@ platform::Bitmap Paint(const RoadLine& line, int land, int section, int w, int h
             painter.Stroke(ring, 2.5f, c.centre, 0.9f);
         }
     const float dot = std::max(7.0f, roadWidth * 0.9f);
-    Dot(painter, frame(line.samples[std::size_t(a)].position), dot, Rgba8::Hex(0x2FC45A));
-    Dot(painter, frame(line.samples[std::size_t(b)].position), dot, Rgba8::Hex(0xE5342B));
+    const int start = uphill ? b : a, finish = uphill ? a : b;
+    Dot(painter, frame(line.samples[std::size_t(start)].position), dot, Rgba8::Hex(0x2FC45A));
+    Dot(painter, frame(line.samples[std::size_t(finish)].position), dot, Rgba8::Hex(0xE5342B));
 
     if (chamfer > 0) {
         Path shape;

@@ -10,9 +10,10 @@ namespace SectionPreview {
 
 inline constexpr int width = 768, height = 432;
 
-/// Section `section` (0 to 2, else the full route) of `line` in land `land`'s colours, downhill upwards,
-/// on `w` x `h` texels with the top-left and bottom-right corners cut by `chamfer`.
-platform::Bitmap Paint(const RoadLine& line, int land, int section, int w = width, int h = height,
-                       float chamfer = 0);
+/// Section `section` (0 to 2, else the full route) of `line` in land `land`'s colours on `w` x `h`
+/// texels with the top-left and bottom-right corners cut by `chamfer`. The map's base heading points up
+/// the picture downhill and down it `uphill`, where the start (green) and finish (red) change ends.
+platform::Bitmap Paint(const RoadLine& line, int land, int section, bool uphill = false, int w = width,
+                       int h = height, float chamfer = 0);
 
 } // namespace SectionPreview

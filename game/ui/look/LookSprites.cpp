@@ -251,12 +251,13 @@ SpritePtr LookSprites::Land(LandStyle style, int width, int height, float chamfe
     return Make(name, width, height, {}, [=] { return LandArt::Paint(style, width, height, chamfer); });
 }
 
-SpritePtr LookSprites::SectionPreview(int map, int section) {
+SpritePtr LookSprites::SectionPreview(int map, int section, bool uphill) {
     const RoadLine* line = MapRoads::Get(map);
     assert(line && "the roads are generated when the content loads");
-    return Make("preview-" + std::to_string(map) + "-" + std::to_string(section), SectionPreview::width,
-                SectionPreview::height, {},
-                [=] { return SectionPreview::Paint(*line, map / Engine::Map::amountPerLand, section); });
+    return Make("preview-" + std::to_string(map) + "-" + std::to_string(section) + (uphill ? "u" : "d"),
+                SectionPreview::width, SectionPreview::height, {}, [=] {
+                    return SectionPreview::Paint(*line, map / Engine::Map::amountPerLand, section, uphill);
+                });
 }
 
 SpritePtr LookSprites::Locked(int width, int height, float chamfer) {

@@ -69,9 +69,9 @@ public:
     /// A land picture for a tile or preview of `width` x `height`, chamfered.
     static SpritePtr Land(LandStyle style, int width, int height, float chamfer);
     static SpritePtr Locked(int width, int height, float chamfer);
-    /// The preview of map `map`'s section `section` (0 to 3) from its generated road (MapRoads::Build
-    /// must have run), 768 x 432 texels.
-    static SpritePtr SectionPreview(int map, int section);
+    /// The preview of map `map`'s section `section` (0 to 3), downhill or `uphill`, from its generated
+    /// road (MapRoads::Build must have run), 768 x 432 texels.
+    static SpritePtr SectionPreview(int map, int section, bool uphill = false);
     /// The shade over the lower 62 % of a tile's picture (to background 0 at 88 % at the bottom). `height`
     /// is the tile's.
     static SpritePtr Shade(int width, int height, float chamfer);

@@ -5,6 +5,7 @@
 #include "game/catalogue/CatalogueLoader.h"
 #include "game/track/RoadGenerator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -27,6 +28,29 @@ template <class F> int Count(const platform::Bitmap& b, F&& test) {
     return n;
 }
 
+/// The mean texel position of the texels passing `test`.
+template <class F> std::pair<double, double> Centroid(const platform::Bitmap& b, F&& test) {
+    double x = 0, y = 0;
+    int n = 0;
+    for (int j = 0; j < b.height(); ++j)
+        for (int i = 0; i < b.width(); ++i)
+            if (test(b.At(i, j))) x += i, y += j, ++n;
+    return {x / std::max(n, 1), y / std::max(n, 1)};
+}
+
+TEST(SectionPreview, UphillIsTheSamePictureHalfRoundWithItsOwnStart) {
+    auto content = LoadCatalogue("content");
+    ASSERT_TRUE(content);
+    auto line = RoadGenerator::Generate(content->maps[4].track);
+    ASSERT_TRUE(line);
+    const platform::Bitmap down = SectionPreview::Paint(*line, 1, 1, false, 256, 144);
+    const platform::Bitmap up = SectionPreview::Paint(*line, 1, 1, true, 256, 144);
+    // Uphill starts where downhill finishes: its green start is the downhill red finish turned half round.
+    const auto finish = Centroid(down, Reddish), start = Centroid(up, Greenish);
+    EXPECT_NEAR(start.first, 255 - finish.first, 2.0);
+    EXPECT_NEAR(start.second, 143 - finish.second, 2.0);
+}
+
 TEST(SectionPreview, EverySectionHasItsPictureWithStartAndFinish) {
     auto content = LoadCatalogue("content");
     ASSERT_TRUE(content);
@@ -39,9 +63,9 @@ TEST(SectionPreview, EverySectionHasItsPictureWithStartAndFinish) {
             SCOPED_TRACE(testing::Message() << "map " << map << " section " << section);
             // Small pictures keep the test quick; one is painted at the menus' size.
             const bool full = map == 4 && section == 1;
-            const platform::Bitmap picture = full || out
-                                                 ? SectionPreview::Paint(*line, map / 3, section)
-                                                 : SectionPreview::Paint(*line, map / 3, section, 256, 144);
+            const platform::Bitmap picture =
+                full || out ? SectionPreview::Paint(*line, map / 3, section)
+                            : SectionPreview::Paint(*line, map / 3, section, false, 256, 144);
             if (full) {
                 ASSERT_EQ(picture.width(), SectionPreview::width);
                 ASSERT_EQ(picture.height(), SectionPreview::height);
@@ -53,7 +77,7 @@ TEST(SectionPreview, EverySectionHasItsPictureWithStartAndFinish) {
                                       "ABCF"[section] + ".png");
             if (map == 0 && section == 0) {
                 const platform::Bitmap again =
-                    SectionPreview::Paint(*line, 0, 0, picture.width(), picture.height());
+                    SectionPreview::Paint(*line, 0, 0, false, picture.width(), picture.height());
                 EXPECT_TRUE(std::equal(
                     picture.data(), picture.data() + 4 * picture.width() * picture.height(), again.data()));
             }
