@@ -50,7 +50,10 @@ float BotDriver::CornerSpeed(float curvature) const {
     // Fast enough for either limit: the grip, or the steering lock, which narrows with speed.
     const auto holds = [&](float v) {
         if (v * v * k > settings.lateralGrip) return false;
-        const float lock = settings.steerReserve * SteerLimit(v * Engine::Car::speedMultiplier);
+        const float display = v * Engine::Car::speedMultiplier;
+        const float reserve =
+            Mathf::Lerp(settings.steerReserve, settings.fastSteerReserve, (display - 50) / 50);
+        const float lock = reserve * SteerLimit(display);
         return k * TurnLength(v) <= std::tan(lock * Mathf::Deg2Rad);
     };
     if (holds(settings.topSpeed)) return settings.topSpeed;

@@ -23,8 +23,8 @@ class Car;
 /// The bot's figures, tuned on the real car. Speeds in units per second, lengths in units.
 struct BotSettings {
     // Steering.
-    float lookAheadMin = 2.2f;  ///< pursuit distance at rest
-    float lookAheadTime = 0.3f; ///< seconds of travel added to it
+    float lookAheadMin = 2.2f;   ///< pursuit distance at rest
+    float lookAheadTime = 0.35f; ///< seconds of travel added to it
     float lookAheadMax = 8;
     /// The car's turning at a steer angle d and speed v, measured on the real cars in steady circles:
     /// curvature = tan(d) / (wheelBase * (turnBase + turnPerRootSpeed * sqrt(v))): the wheel base and
@@ -33,12 +33,15 @@ struct BotSettings {
     float turnPerRootSpeed = 0.37f; ///< per square root of a unit/s
     float wheelBase = 1.3f;         ///< units, when the car has no wheels to measure it from
     // Speed profile.
-    float lateralGrip = 4.0f;  ///< units/s² of cornering the plan allows
-    float steerReserve = 0.8f; ///< share of the speed's steering lock the plan may use in a bend
-    float braking = 10;        ///< units/s² of braking the plan allows on the level
-    float gravity = 9.81f;     ///< units/s², for the grade's share of braking
-    float topSpeed = 40;       ///< cap of the plan; the car's own top speed caps it again
-    float slowest = 1.5f;      ///< the plan never asks for less
+    float lateralGrip = 4.0f;   ///< units/s² of cornering the plan allows
+    float steerReserve = 0.95f; ///< share of the speed's steering lock the plan may use in a slow bend
+    /// The share at and above display speed 100, where a heavy car's turning falls short of the
+    /// measured figures; between display speeds 50 and 100 the share runs from one to the other.
+    float fastSteerReserve = 0.8f;
+    float braking = 10;    ///< units/s² of braking the plan allows on the level
+    float gravity = 9.81f; ///< units/s², for the grade's share of braking
+    float topSpeed = 40;   ///< cap of the plan; the car's own top speed caps it again
+    float slowest = 1.5f;  ///< the plan never asks for less
     /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
     /// in about 20 steps once the wheels are straight.
     float settleTime = 0.35f;
@@ -51,7 +54,7 @@ struct BotSettings {
     /// Steering below this share of the lock is let go to brake with straight wheels.
     float straightenBelow = 0.5f;
     /// Units of such nearly straight road the plan needs to count on braking there.
-    float shortestBraking = 8;
+    float shortestBraking = 5;
     /// Below this share of the lock the road counts as straight for braking; in a bend between it and
     /// straightenBelow the plan counts on this share of the braking (short goes, the grip coming
     /// back between them).
