@@ -49,11 +49,12 @@ float BotDriver::CornerSpeed(float curvature) const {
     const float k = std::fabs(curvature);
     // Fast enough for either limit: the grip, or the steering lock, which narrows with speed.
     const auto holds = [&](float v) {
-        if (v * v * k > settings.lateralGrip) return false;
         const float display = v * Engine::Car::speedMultiplier;
-        const float reserve =
-            Mathf::Lerp(settings.steerReserve, settings.fastSteerReserve, (display - 50) / 50);
-        const float lock = reserve * SteerLimit(display);
+        const float grip =
+            Mathf::Lerp(settings.slowGrip, settings.lateralGrip,
+                        (display - settings.gripSlow) / (settings.gripFast - settings.gripSlow));
+        if (v * v * k > grip) return false;
+        const float lock = settings.steerReserve * SteerLimit(display);
         return k * TurnLength(v) <= std::tan(lock * Mathf::Deg2Rad);
     };
     if (holds(settings.topSpeed)) return settings.topSpeed;
@@ -220,6 +221,7 @@ void BotDriver::Locate(const Vector3& position) {
 
 float BotDriver::SteerLimit(float speed) const {
     const CarInfo::WheelsRotation& angles = car.wheelsRotation;
+    if (!settings.assisted) return angles.max;
     std::array<int, 4> bands = Car::speedTresholds;
     if (car.drivingPhysic == DrivingPhysic::Undriftable) bands[0] = 30;
     for (int i = 2; i >= 0; --i) {
