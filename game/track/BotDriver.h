@@ -44,15 +44,15 @@ struct BotSettings {
     float slowGrip = 12.0f;
     float gripSlow = 50, gripFast = 100;
     float steerReserve = 1.0f; ///< share of the speed's steering lock the plan may use in a bend
-    float braking = 10;        ///< units/s² of braking the plan allows on the level
+    float braking = 13;        ///< units/s² of braking the plan allows on the level
     float gravity = 9.81f;     ///< units/s², for the grade's share of braking
     float topSpeed = 40;       ///< cap of the plan; the car's own top speed caps it again
     float slowest = 1.5f;      ///< the plan never asks for less
     /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
-    /// in about 20 steps once the wheels are straight.
-    float settleTime = 0.35f;
+    /// in about 20 steps once the wheels are straight, and the first of them are enough to turn in.
+    float settleTime = 0.1f;
     float reactionTime = 0.12f; ///< the target speed is read this far ahead of the car
-    float speedMargin = 0.4f;   ///< over the target by this much before the brake goes on
+    float speedMargin = 1.2f;   ///< over the target by this much before the brake goes on
     /// Below this speed (units/s) braking does not start a drift, so the bot brakes whenever it must.
     float driftFreeSpeed = 3.8f;
     /// Over the target by this much the bot straightens its wheels to brake wherever it is.
