@@ -30,6 +30,8 @@ struct BotSettings {
     float lookAheadMin = 2.2f;   ///< pursuit distance at rest
     float lookAheadTime = 0.35f; ///< seconds of travel added to it
     float lookAheadMax = 8;
+    /// Share of the pursuit's cut of a bend by which the point ahead is moved further into it.
+    float aimInside = 0.3f;
     /// The car's turning at a steer angle d and speed v, measured on the real cars in steady circles:
     /// curvature = tan(d) / (wheelBase * (turnBase + turnPerRootSpeed * sqrt(v))): the wheel base and
     /// the understeer that grows with speed.
@@ -41,8 +43,8 @@ struct BotSettings {
     /// gripSlow it allows slowGrip, between the two it runs from one to the other. The real car holds
     /// far more in slow bends than in fast ones, where it understeers wide.
     float lateralGrip = 4.0f;
-    float slowGrip = 12.0f;
-    float gripSlow = 50, gripFast = 100;
+    float slowGrip = 13.0f;
+    float gripSlow = 50, gripFast = 110;
     float steerReserve = 1.0f; ///< share of the speed's steering lock the plan may use in a bend
     float braking = 13;        ///< units/s² of braking the plan allows on the level
     float gravity = 9.81f;     ///< units/s², for the grade's share of braking
@@ -132,6 +134,8 @@ private:
     /// The centre line's point at `distance` (beyond the ends it runs on straight).
     platform::Vector3 PointAt(float distance) const;
     float HeadingAt(float distance) const;
+    /// The line's level right-hand direction at `distance` (clamped to the line).
+    platform::Vector3 RightAt(float distance) const;
     /// The filter's steering limit in degrees at `speed` (display units), as the car computes it.
     float SteerLimit(float speed) const;
     void Drive(float speedUnits, float displaySpeed, const platform::Vector3& position,
