@@ -49,8 +49,12 @@ float BotDriver::CornerSpeed(float curvature) const {
     const float k = std::fabs(curvature);
     // Fast enough for either limit: the grip, or the steering lock, which narrows with speed.
     const auto holds = [&](float v) {
-        if (v * v * k > settings.lateralGrip) return false;
-        const float lock = settings.steerReserve * SteerLimit(v * Engine::Car::speedMultiplier);
+        const float display = v * Engine::Car::speedMultiplier;
+        const float grip =
+            Mathf::Lerp(settings.slowGrip, settings.lateralGrip,
+                        (display - settings.gripSlow) / (settings.gripFast - settings.gripSlow));
+        if (v * v * k > grip) return false;
+        const float lock = settings.steerReserve * SteerLimit(display);
         return k * TurnLength(v) <= std::tan(lock * Mathf::Deg2Rad);
     };
     if (holds(settings.topSpeed)) return settings.topSpeed;
@@ -174,6 +178,13 @@ Vector3 BotDriver::PointAt(float distance) const {
     return line[i].position + (line[i + 1].position - line[i].position) * t;
 }
 
+Vector3 BotDriver::RightAt(float distance) const {
+    const float d = Mathf::Clamp(distance, line.front().distance, line.back().distance);
+    const auto it = std::upper_bound(line.begin(), line.end(), d,
+                                     [](float v, const RoadSample& s) { return v < s.distance; });
+    return line[std::min(std::size_t(it - line.begin()), line.size()) - 1].Right();
+}
+
 float BotDriver::HeadingAt(float distance) const {
     const float d = Mathf::Clamp(distance, line.front().distance, line.back().distance);
     const auto it = std::upper_bound(line.begin(), line.end(), d,
@@ -217,6 +228,7 @@ void BotDriver::Locate(const Vector3& position) {
 
 float BotDriver::SteerLimit(float speed) const {
     const CarInfo::WheelsRotation& angles = car.wheelsRotation;
+    if (!settings.assisted) return angles.max;
     std::array<int, 4> bands = Car::speedTresholds;
     if (car.drivingPhysic == DrivingPhysic::Undriftable) bands[0] = 30;
     for (int i = 2; i >= 0; --i) {
@@ -282,7 +294,18 @@ void BotDriver::Drive(float speed, float display, const Vector3& position, const
     // measured turning and into the filter's share of its speed-dependent limit.
     const float lookAhead = Mathf::Clamp(settings.lookAheadMin + settings.lookAheadTime * speed,
                                          settings.lookAheadMin, settings.lookAheadMax);
-    const Vector3 target = PointAt(progress + lookAhead);
+    // The car runs wide of the pursuit's arc in a bend, so the point ahead is moved into the bend by
+    // a share of the chord's cut (lookAhead² x curvature / 2, the curvature the mean of the line's
+    // between the car and the point).
+    float bendSum = 0;
+    int bendSamples = 0;
+    for (std::size_t i = std::size_t(segment); i < line.size() && line[i].distance <= progress + lookAhead;
+         ++i)
+        bendSum += line[i].curvature, ++bendSamples;
+    const float meanCurvature = bendSamples > 0 ? bendSum / float(bendSamples) : 0.0f;
+    const Vector3 ahead = PointAt(progress + lookAhead);
+    const Vector3 target = ahead + RightAt(progress + lookAhead) *
+                                       (settings.aimInside * lookAhead * lookAhead * meanCurvature / 2);
     const Vector3 toTarget = target - position;
     const Vector3 right{forward.z, 0, -forward.x};
     const float x = Vector3::Dot(toTarget, right), z = Vector3::Dot(toTarget, forward);

@@ -1,11 +1,12 @@
 // BotDriver: a driver of our own for any stretch of road, seen by the car as one more driving scheme (gas,
-// brake, a steering value, the assisted steering filter). It follows the road's centre line by pure
-// pursuit of a point ahead that moves further out with speed, and holds a target speed planned once
-// from the curvature ahead: the car's grip, its steering lock (which narrows with speed) and its
-// measured understeer, then braking distances with the grade. Braking above walking pace starts the
-// car's drift (less grip until about 20 steps after the brake is let go) and braking with the wheels
-// turned puts them on full lock, so the bot brakes in one go with straight wheels, where the plan
-// found room for it, and lets the grip come back before it turns in. When it has stopped, faces the
+// brake, a steering value, the raw steering filter, which keeps the full lock at any speed). It follows
+// the road's centre line by pure pursuit of a point ahead that moves further out with speed, and holds
+// a target speed planned once from the curvature ahead: the car's grip (more in slow bends than in fast
+// ones), its steering lock and its measured understeer, then braking distances with the grade. Braking
+// above walking pace starts the car's drift (less grip until about 20 steps after the brake is let go)
+// and, with the assisted filter, braking with the wheels turned puts them on full lock, so the bot
+// brakes in one go with straight wheels, where the plan found room for it, and lets the grip come back
+// before it turns in. When it has stopped, faces the
 // wrong way or stands across the road it turns round in goes backwards and forwards within the road.
 //
 // It is deterministic: every Update reads only the car (its transform, velocity, speed, wheels and the
@@ -23,9 +24,14 @@ class Car;
 /// The bot's figures, tuned on the real car. Speeds in units per second, lengths in units.
 struct BotSettings {
     // Steering.
-    float lookAheadMin = 2.2f;  ///< pursuit distance at rest
-    float lookAheadTime = 0.3f; ///< seconds of travel added to it
+    /// The assisted filter narrows the steering lock with speed (to a tenth of it at display speed 200);
+    /// the raw one keeps the full lock, which the pursuit and the plan then count on at any speed.
+    bool assisted = false;
+    float lookAheadMin = 2.2f;   ///< pursuit distance at rest
+    float lookAheadTime = 0.35f; ///< seconds of travel added to it
     float lookAheadMax = 8;
+    /// Share of the pursuit's cut of a bend by which the point ahead is moved further into it.
+    float aimInside = 0.3f;
     /// The car's turning at a steer angle d and speed v, measured on the real cars in steady circles:
     /// curvature = tan(d) / (wheelBase * (turnBase + turnPerRootSpeed * sqrt(v))): the wheel base and
     /// the understeer that grows with speed.
@@ -33,17 +39,22 @@ struct BotSettings {
     float turnPerRootSpeed = 0.37f; ///< per square root of a unit/s
     float wheelBase = 1.3f;         ///< units, when the car has no wheels to measure it from
     // Speed profile.
-    float lateralGrip = 4.0f;  ///< units/s² of cornering the plan allows
-    float steerReserve = 0.8f; ///< share of the speed's steering lock the plan may use in a bend
-    float braking = 10;        ///< units/s² of braking the plan allows on the level
+    /// Units/s² of cornering the plan allows at and above display speed gripFast; at and below
+    /// gripSlow it allows slowGrip, between the two it runs from one to the other. The real car holds
+    /// far more in slow bends than in fast ones, where it understeers wide.
+    float lateralGrip = 4.0f;
+    float slowGrip = 13.0f;
+    float gripSlow = 50, gripFast = 110;
+    float steerReserve = 1.0f; ///< share of the speed's steering lock the plan may use in a bend
+    float braking = 13;        ///< units/s² of braking the plan allows on the level
     float gravity = 9.81f;     ///< units/s², for the grade's share of braking
     float topSpeed = 40;       ///< cap of the plan; the car's own top speed caps it again
     float slowest = 1.5f;      ///< the plan never asks for less
     /// Seconds of travel before a bend by which braking is over: the grip the brake took comes back
-    /// in about 20 steps once the wheels are straight.
-    float settleTime = 0.35f;
+    /// in about 20 steps once the wheels are straight, and the first of them are enough to turn in.
+    float settleTime = 0.1f;
     float reactionTime = 0.12f; ///< the target speed is read this far ahead of the car
-    float speedMargin = 0.4f;   ///< over the target by this much before the brake goes on
+    float speedMargin = 1.2f;   ///< over the target by this much before the brake goes on
     /// Below this speed (units/s) braking does not start a drift, so the bot brakes whenever it must.
     float driftFreeSpeed = 3.8f;
     /// Over the target by this much the bot straightens its wheels to brake wherever it is.
@@ -51,7 +62,7 @@ struct BotSettings {
     /// Steering below this share of the lock is let go to brake with straight wheels.
     float straightenBelow = 0.5f;
     /// Units of such nearly straight road the plan needs to count on braking there.
-    float shortestBraking = 8;
+    float shortestBraking = 5;
     /// Below this share of the lock the road counts as straight for braking; in a bend between it and
     /// straightenBelow the plan counts on this share of the braking (short goes, the grip coming
     /// back between them).
@@ -84,7 +95,8 @@ public:
     /// every Road::sampleSpacing units (at least two samples).
     BotDriver(const Car& car, std::vector<RoadSample> line, BotSettings settings = {});
 
-    bool Assistance() const override { return true; }
+    /// The raw steering filter unless the settings ask for the assisted one.
+    bool Assistance() const override { return settings.assisted; }
     bool Gas() const override { return gas; }
     bool Brake() const override { return brake; }
     float WheelRotation() const override { return steer; }
@@ -122,6 +134,8 @@ private:
     /// The centre line's point at `distance` (beyond the ends it runs on straight).
     platform::Vector3 PointAt(float distance) const;
     float HeadingAt(float distance) const;
+    /// The line's level right-hand direction at `distance` (clamped to the line).
+    platform::Vector3 RightAt(float distance) const;
     /// The filter's steering limit in degrees at `speed` (display units), as the car computes it.
     float SteerLimit(float speed) const;
     void Drive(float speedUnits, float displaySpeed, const platform::Vector3& position,
