@@ -194,6 +194,14 @@ Quaternion Transform::RotationUpTo(const Transform& ancestor) const {
     return out;
 }
 
+bool Transform::ScalesUpTo(const Transform& ancestor) const {
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "ScalesUpTo needs an ancestor");
+        if (t->scales) return true;
+    }
+    return false;
+}
+
 // ---- motion ------------------------------------------------------------------------------------
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {

@@ -69,6 +69,8 @@ public:
     Vector3 InverseTransformPointUpTo(const Transform& ancestor, const Vector3& p) const;
     /// This object's rotation in `ancestor`'s frame.
     Quaternion RotationUpTo(const Transform& ancestor) const;
+    /// True if a link from this object up to `ancestor` (not the ancestor's own) scales.
+    bool ScalesUpTo(const Transform& ancestor) const;
 
     /// Moves by `translation`, given in this object's axes (Self) or world axes.
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
