@@ -31,9 +31,12 @@ void Wheel::UpdatePositionAndRotation() {
     }
     if (visual) {
         const platform::Transform& parent = *visual->parent();
-        visual->SetLocalPositionAndRotation(parent.InverseTransformPointUpTo(*car, position),
-                                            platform::Quaternion::Inverse(parent.RotationUpTo(*car)) *
-                                                rotation);
+        // A parent that does not turn in the car (RotationUpTo exactly the identity) leaves the pose's
+        // rotation as it is.
+        const platform::Quaternion up = parent.RotationUpTo(*car);
+        visual->SetLocalPositionAndRotation(
+            parent.InverseTransformPointUpTo(*car, position),
+            up.x == 0 && up.y == 0 && up.z == 0 ? rotation : platform::Quaternion::Inverse(up) * rotation);
     }
 }
 

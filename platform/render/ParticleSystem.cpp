@@ -60,7 +60,11 @@ void ParticleSystem::DropDead() {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     // The emitter's pose and the cone are the same for every particle of one call.
-    const float cosMax = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    if (shape.angle != coneAngle) {
+        coneAngle = shape.angle;
+        coneCos = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    }
+    const float cosMax = coneCos;
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
     if (world && posedFrame == Time::frameCount()) {
         for (int i = 0; i < count; ++i)

@@ -174,6 +174,8 @@ private:
     Vector3 posedPosition; ///< SetWorldPose's, for the frame `posedFrame`
     Quaternion posedRotation;
     int posedFrame = -1;
+    float coneAngle = -1; ///< the shape angle `coneCos` was worked out for
+    float coneCos = 1;
 };
 
 } // namespace platform
