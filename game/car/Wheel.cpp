@@ -32,11 +32,13 @@ void Wheel::UpdatePositionAndRotation() {
     if (visual) {
         const platform::Transform& parent = *visual->parent();
         // A parent that does not turn in the car (RotationUpTo exactly the identity) leaves the pose's
-        // rotation as it is.
+        // rotation as it is: of unit length, made of a sine and a cosine per axis.
         const platform::Quaternion up = parent.RotationUpTo(*car);
-        visual->SetLocalPositionAndRotation(
-            parent.InverseTransformPointUpTo(*car, position),
-            up.x == 0 && up.y == 0 && up.z == 0 ? rotation : platform::Quaternion::Inverse(up) * rotation);
+        const platform::Vector3 at = parent.InverseTransformPointUpTo(*car, position);
+        if (up.x == 0 && up.y == 0 && up.z == 0)
+            visual->SetLocalPositionAndUnitRotation(at, rotation);
+        else
+            visual->SetLocalPositionAndRotation(at, platform::Quaternion::Inverse(up) * rotation);
     }
 }
 

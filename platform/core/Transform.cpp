@@ -116,6 +116,13 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     MarkDirty();
 }
 
+void Transform::SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit) {
+    localPos = p;
+    localRot = unit;
+    NoteLocalShape();
+    MarkDirty();
+}
+
 Vector3 Transform::position() const {
     UpdateWorld();
     return worldMatrix.GetPosition();

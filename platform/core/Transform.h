@@ -31,6 +31,9 @@ public:
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+    /// The same for a rotation already of unit length (built from sines and cosines, say): kept as given,
+    /// not normalized again.
+    void SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit);
 
     // World values.
     Vector3 position() const;
