@@ -151,18 +151,3 @@ bool Car::Drift() const {
     const platform::Vector3 local = transform().InverseTransformDirection(velocity.normalized());
     return local.z < 0.96f;
 }
-
-void Car::AllWheels(const WheelAction& action) {
-    for (Wheel* w : wheels)
-        action(*w);
-}
-
-void Car::FrontWheels(const WheelAction& action) {
-    action(*wheels[0]);
-    action(*wheels[1]);
-}
-
-void Car::BackWheels(const WheelAction& action) {
-    action(*wheels[2]);
-    action(*wheels[3]);
-}

@@ -163,9 +163,19 @@ public:
     bool Drift() const;
     bool IsDrifting() const { return stiffnessStrength != maxStiffnessStrength; }
 
-    void AllWheels(const WheelAction& action);
-    void FrontWheels(const WheelAction& action);
-    void BackWheels(const WheelAction& action);
+    /// `action(Wheel&)` for each of those wheels (called straight, nothing wrapped or allocated per step).
+    template <class Action> void AllWheels(Action&& action) {
+        for (Wheel* w : wheels)
+            action(*w);
+    }
+    template <class Action> void FrontWheels(Action&& action) {
+        action(*wheels[0]);
+        action(*wheels[1]);
+    }
+    template <class Action> void BackWheels(Action&& action) {
+        action(*wheels[2]);
+        action(*wheels[3]);
+    }
 
     // Steps of the physics step, public for the control filters and the race controller.
     void Turn();

@@ -24,14 +24,57 @@ void Wheel::UpdatePositionAndRotation() {
     }
     // In the car's frame: only the links between the car and the visual are walked, so nothing of the
     // world is needed, wherever the car is. An empty container (the front wheels') has nothing to carry.
-    if (effectsContainer && effectsContainer->childCount() > 0)
+    if (effectsContainer && effectsContainer->childCount() > 0) {
         effectsContainer->SetLocalPosition(
             effectsContainer->parent()->InverseTransformPointUpTo(*car, position));
+        PlaceEffects(*car, position);
+    }
     if (visual) {
         const platform::Transform& parent = *visual->parent();
-        visual->SetLocalPositionAndRotation(parent.InverseTransformPointUpTo(*car, position),
-                                            platform::Quaternion::Inverse(parent.RotationUpTo(*car)) *
-                                                rotation);
+        // A parent that does not turn in the car (RotationUpTo exactly the identity) leaves the pose's
+        // rotation as it is: of unit length, made of a sine and a cosine per axis.
+        const platform::Quaternion up = parent.RotationUpTo(*car);
+        const platform::Vector3 at = parent.InverseTransformPointUpTo(*car, position);
+        if (up.x == 0 && up.y == 0 && up.z == 0)
+            visual->SetLocalPositionAndUnitRotation(at, rotation);
+        else
+            visual->SetLocalPositionAndRotation(at, platform::Quaternion::Inverse(up) * rotation);
+    }
+}
+
+void Wheel::PlaceEffects(const platform::Transform& car, const platform::Vector3& at) const {
+    // Only what emits this frame needs its world pose. An effect right under the container, with nothing
+    // scaled between it and the car, sits at the container's point (`at`, in the car's frame) plus its
+    // own offset turned by the container: the car's matrix (placed by the physics step) takes that to the
+    // world, instead of the chain of world matrices below the car.
+    using platform::Transform;
+    auto placeable = [&](const Transform& effect) {
+        return effect.parent() == effectsContainer && !effect.ScalesUpTo(car);
+    };
+    const bool smoking = particleSystem && particleSystem->isEmitting() &&
+                         particleSystem->emission.rateOverTime > 0 && placeable(particleSystem->transform());
+    const bool marking = trail && trail->emitting && placeable(trail->transform());
+    if (!smoking && !marking) return;
+    const platform::Matrix4x4& toWorld = car.localToWorldMatrix();
+    const platform::Quaternion carTurn = car.rotation();
+    const platform::Quaternion inCar = effectsContainer->RotationUpTo(car);
+    // Nothing turns between the car and the container (the assembled car): RotationUpTo is exactly the
+    // identity, and an effect's point in the car's frame is the container's point plus its offset.
+    const bool straight = inCar.x == 0 && inCar.y == 0 && inCar.z == 0;
+    auto place = [&](const Transform& effect) {
+        return straight ? toWorld.MultiplyPoint3x4(at + effect.localPosition())
+                        : toWorld.MultiplyPoint3x4(at + inCar * effect.localPosition());
+    };
+    auto turnOf = [&](const Transform& effect) {
+        return straight ? carTurn * effect.localRotation() : carTurn * (inCar * effect.localRotation());
+    };
+    if (smoking) {
+        const Transform& smoke = particleSystem->transform();
+        particleSystem->SetWorldPose(place(smoke), turnOf(smoke));
+    }
+    if (marking) {
+        const Transform& mark = trail->transform();
+        trail->SetWorldPose(place(mark), turnOf(mark) * platform::Vector3::forward);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 class WheelCollider;
@@ -32,6 +33,9 @@ public:
     platform::ParticleSystem* Smoke() const { return particleSystem; }
 
 private:
+    /// Hands the emitting effects their world pose for this frame, worked out from the car's matrix.
+    void PlaceEffects(const platform::Transform& car, const platform::Vector3& at) const;
+
     platform::TrailRenderer* trail = nullptr;
     platform::ParticleSystem* particleSystem = nullptr;
 };

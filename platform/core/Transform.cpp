@@ -116,6 +116,13 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     MarkDirty();
 }
 
+void Transform::SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit) {
+    localPos = p;
+    localRot = unit;
+    NoteLocalShape();
+    MarkDirty();
+}
+
 Vector3 Transform::position() const {
     UpdateWorld();
     return worldMatrix.GetPosition();
@@ -192,6 +199,14 @@ Quaternion Transform::RotationUpTo(const Transform& ancestor) const {
         if (t->turns) out = t->localRot * out;
     }
     return out;
+}
+
+bool Transform::ScalesUpTo(const Transform& ancestor) const {
+    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+        assert(t && "ScalesUpTo needs an ancestor");
+        if (t->scales) return true;
+    }
+    return false;
 }
 
 // ---- motion ------------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ public:
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+    /// The same for a rotation already of unit length (built from sines and cosines, say): kept as given,
+    /// not normalized again.
+    void SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit);
 
     // World values.
     Vector3 position() const;
@@ -69,6 +72,8 @@ public:
     Vector3 InverseTransformPointUpTo(const Transform& ancestor, const Vector3& p) const;
     /// This object's rotation in `ancestor`'s frame.
     Quaternion RotationUpTo(const Transform& ancestor) const;
+    /// True if a link from this object up to `ancestor` (not the ancestor's own) scales.
+    bool ScalesUpTo(const Transform& ancestor) const;
 
     /// Moves by `translation`, given in this object's axes (Self) or world axes.
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);

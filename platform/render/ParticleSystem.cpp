@@ -60,15 +60,31 @@ void ParticleSystem::DropDead() {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     // The emitter's pose and the cone are the same for every particle of one call.
-    const float cosMax = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    if (shape.angle != coneAngle) {
+        coneAngle = shape.angle;
+        coneCos = std::cos(Mathf::Clamp(shape.angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    }
+    const float cosMax = coneCos;
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    if (world && posedFrame == Time::frameCount()) {
+        for (int i = 0; i < count; ++i)
+            EmitOne(nullptr, posedPosition, posedRotation, true, cosMax);
+        return;
+    }
     const Matrix4x4* toWorld = world ? &transform().localToWorldMatrix() : nullptr;
     const Quaternion rotation = world ? transform().rotation() : Quaternion::identity;
     for (int i = 0; i < count; ++i)
-        EmitOne(toWorld, rotation, cosMax);
+        EmitOne(toWorld, Vector3::zero, rotation, world, cosMax);
 }
 
-void ParticleSystem::EmitOne(const Matrix4x4* toWorld, const Quaternion& rotation, float cosMax) {
+void ParticleSystem::SetWorldPose(const Vector3& position, const Quaternion& rotation) {
+    posedPosition = position;
+    posedRotation = rotation;
+    posedFrame = Time::frameCount();
+}
+
+void ParticleSystem::EmitOne(const Matrix4x4* toWorld, const Vector3& origin, const Quaternion& rotation,
+                             bool world, float cosMax) {
     // The stored ones bound the living: only at the cap are the dead behind older ones cleared out.
     if (int(Stored().size()) >= main.maxParticles) {
         DropDead();
@@ -88,8 +104,8 @@ void ParticleSystem::EmitOne(const Matrix4x4* toWorld, const Quaternion& rotatio
     }
     Particle p;
     const float speed = random.Range(main.startSpeed.min, main.startSpeed.max);
-    if (toWorld) {
-        p.position = toWorld->MultiplyPoint3x4(offset);
+    if (world) {
+        p.position = toWorld ? toWorld->MultiplyPoint3x4(offset) : origin + rotation * offset;
         p.velocity = rotation * direction * speed;
     } else {
         p.position = offset;

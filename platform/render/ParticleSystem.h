@@ -8,6 +8,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/AnimationCurve.h"
 #include "platform/render/Mesh.h"
@@ -109,6 +110,12 @@ public:
     /// Seconds into the current cycle.
     float time() const { return cycleTime; }
 
+    /// The object's world position and rotation for this frame (taken as unscaled), handed in by an owner
+    /// that has them at little cost (the car places its tyre smoke from its body's pose): what is emitted
+    /// in world space this frame starts there instead of reading the transform through its parents. Good
+    /// for the frame it is set in only.
+    void SetWorldPose(const Vector3& position, const Quaternion& rotation);
+
     /// Advances the system by `seconds` of game time (Update does this every frame).
     void Simulate(float seconds);
 
@@ -135,7 +142,10 @@ private:
         Sum pullBorn, driftBorn; ///< the gravity sums at emission
         float lifetime, size;
     };
-    void EmitOne(const Matrix4x4* toWorld, const Quaternion& rotation, float cosMax);
+    /// One particle; in world space it starts at toWorld x its offset, or (no matrix) at origin +
+    /// rotation x its offset.
+    void EmitOne(const Matrix4x4* toWorld, const Vector3& origin, const Quaternion& rotation, bool world,
+                 float cosMax);
     void Rebuild();
     /// Where `p` is now, by the step-by-step rule: v += g·dt, then x += v·dt, for every step since its birth.
     Vector3 PositionOf(const Particle& p) const;
@@ -161,6 +171,11 @@ private:
     float emitCarry = 0; ///< fraction of a particle owed by the rate
     bool geometryDirty = true;
     std::shared_ptr<Mesh> mesh;
+    Vector3 posedPosition; ///< SetWorldPose's, for the frame `posedFrame`
+    Quaternion posedRotation;
+    int posedFrame = -1;
+    float coneAngle = -1; ///< the shape angle `coneCos` was worked out for
+    float coneCos = 1;
 };
 
 } // namespace platform

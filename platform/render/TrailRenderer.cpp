@@ -30,7 +30,21 @@ void TrailRenderer::Add(const Vector3& position, const Vector3& facing, double n
 }
 
 void TrailRenderer::AddPosition(const Vector3& position) {
-    Add(position, transform().forward(), Time::timeAsDouble());
+    Add(position, HeadForward(), Time::timeAsDouble());
+}
+
+void TrailRenderer::SetWorldPose(const Vector3& position, const Vector3& forward) {
+    posedPosition = position;
+    posedForward = forward;
+    posedFrame = Time::frameCount();
+}
+
+Vector3 TrailRenderer::HeadPosition() const {
+    return posedFrame == Time::frameCount() ? posedPosition : transform().position();
+}
+
+Vector3 TrailRenderer::HeadForward() const {
+    return posedFrame == Time::frameCount() ? posedForward : transform().forward();
 }
 
 void TrailRenderer::Expire(double now) {
@@ -48,10 +62,10 @@ void TrailRenderer::LateUpdate() {
         joinNext = false; // what is emitted later is a new strip, not a line across the gap
         return;
     }
-    const Vector3 here = transform().position();
+    const Vector3 here = HeadPosition();
     if (!joinNext || points.empty() ||
         (here - points.back().position).sqrMagnitude() >= minVertexDistance * minVertexDistance)
-        Add(here, transform().forward(), now);
+        Add(here, HeadForward(), now);
 }
 
 float TrailRenderer::WidthAt(float age01) const {
@@ -64,7 +78,7 @@ Bounds TrailRenderer::bounds() const {
     Bounds box(points.front().position, Vector3::zero);
     for (const Point& p : points)
         box.Encapsulate(p.position);
-    if (emitting && joinNext) box.Encapsulate(transform().position());
+    if (emitting && joinNext) box.Encapsulate(HeadPosition());
     box.Expand(Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)) * Mathf::Abs(widthMultiplier));
     return box;
 }
@@ -81,8 +95,10 @@ void TrailRenderer::Rebuild(double now) {
     const float life = Mathf::Max(time, 1e-6f);
     for (const Point& p : points)
         nodes.push_back({p.position, p.facing, Mathf::Clamp01(float(now - p.birth) / life), p.startsStrip});
-    if (emitting && joinNext && !points.empty() && !(transform().position() == points.back().position))
-        nodes.push_back({transform().position(), transform().forward(), 0, false});
+    if (emitting && joinNext && !points.empty()) {
+        const Vector3 head = HeadPosition();
+        if (!(head == points.back().position)) nodes.push_back({head, HeadForward(), 0, false});
+    }
 
     std::vector<Vector3> positions, normals;
     std::vector<Vector2> uvs;

@@ -46,6 +46,12 @@ public:
     /// Adds a point at `position` now, as if the object had passed there.
     void AddPosition(const Vector3& position);
 
+    /// The object's world position and +Z for this frame, handed in by an owner that has them at little
+    /// cost (the car places its tyre marks from its body's matrix): the points made this frame, and the
+    /// moving head, take them instead of reading the transform through its parents. Good for the frame it
+    /// is set in only.
+    void SetWorldPose(const Vector3& position, const Vector3& forward);
+
     Bounds bounds() const override;
     void CollectDraws(std::vector<DrawItem>& out, int order) override;
 
@@ -60,6 +66,9 @@ private:
         bool startsStrip; ///< not joined to the point before (emitting paused in between)
     };
     float WidthAt(float age01) const;
+    /// Where the object is and where its +Z points now: SetWorldPose's this frame, else the transform's.
+    Vector3 HeadPosition() const;
+    Vector3 HeadForward() const;
     void Expire(double now);
     void Add(const Vector3& position, const Vector3& facing, double now);
     void Rebuild(double now);
@@ -69,6 +78,8 @@ private:
     bool geometryDirty = true;
     double builtAt = -1; ///< the game time the geometry was built for (ages change every frame)
     std::shared_ptr<Mesh> mesh;
+    Vector3 posedPosition, posedForward; ///< SetWorldPose's, for the frame `posedFrame`
+    int posedFrame = -1;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "CarScene.h"
 #include "game/core/Info.h"
 #include "game/persistence/Preference.h"
+#include "platform/render/TrailRenderer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ TEST_F(CarTest, TheDrawnWheelsAndTheirEffectsSitWhereTheWheelsAre) {
     DriveTo(scene, 70);
     scene.car->PressBrake(true);
     scene.car->RotateWheel(1);
+    int marks[2] = {0, 0};
     for (int frame = 0; frame < 40; ++frame) {
         RunSteps(1);
         for (std::size_t k = 0; k < 4; ++k) {
@@ -76,10 +78,20 @@ TEST_F(CarTest, TheDrawnWheelsAndTheirEffectsSitWhereTheWheelsAre) {
                 << frame << " wheel " << k;
             if (k >= 2) {
                 ASSERT_LT(Vector3::Distance(wheel.effectsContainer->position(), position), 1e-4f) << frame;
+                // The marks laid this frame start where the trail object is, below the wheel.
+                const platform::TrailRenderer& trail = *wheel.Trail();
+                if (trail.positionCount() > marks[k - 2]) {
+                    ASSERT_LT(Vector3::Distance(trail.GetPosition(trail.positionCount() - 1),
+                                                trail.transform().position()),
+                              1e-4f)
+                        << frame << " wheel " << k;
+                }
+                marks[k - 2] = trail.positionCount();
             }
         }
     }
     EXPECT_TRUE(scene.car->IsDrifting());
+    EXPECT_GT(marks[0], 1) << "the drift left marks";
     EXPECT_NE(scene.car->wheels[0]->collider->steerAngle, 0) << "the front visuals were steered";
 }
 

@@ -97,6 +97,48 @@ TEST_F(Render3dEffectsTest, ParticlesFallWithGravityInWorldSpace) {
     EXPECT_NEAR(box.center.y, -9.81f, 1e-3f) << "one step of a second: v = g, then y = v";
 }
 
+/// Hands its trail a world pose every frame while `posing`, as the car does for its tyre marks.
+struct TrailPoser : Component {
+    TrailRenderer* trail = nullptr;
+    bool posing = true;
+    void Update() override {
+        if (posing) trail->SetWorldPose({10, 0, 0}, Vector3::right);
+    }
+};
+
+TEST_F(Render3dEffectsTest, AHandedInWorldPoseHoldsForItsFrameOnly) {
+    auto& object = GameObject::Create("Tyre");
+    object.transform().SetPosition({1, 2, 3});
+    auto& smoke = object.AddComponent<ParticleSystem>();
+    smoke.Stop();
+    smoke.main.simulationSpace = ParticleSystemSimulationSpace::World;
+    smoke.main.startSpeed = 0;
+    smoke.main.startLifetime = 100;
+    smoke.shape.radius = 0.5f;
+    smoke.SetWorldPose({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+    smoke.Emit(1);
+    Bounds box = smoke.bounds();
+    EXPECT_NEAR(box.center.x, 10, 1e-5f) << "the disc of the shape turned about y lies across x";
+    EXPECT_LE(box.center.y * box.center.y + box.center.z * box.center.z, 0.25f + 1e-5f) << "within the radius";
+    MainLoop::RunFrame();
+    smoke.Clear();
+    smoke.Emit(1);
+    box = smoke.bounds();
+    EXPECT_LT(Vector3::Distance(box.center, {1, 2, 3}), 0.5f + 1e-5f) << "a later frame reads the transform";
+
+    auto& trail = object.AddComponent<TrailRenderer>();
+    trail.alignment = LineAlignment::TransformZ;
+    auto& poser = object.AddComponent<TrailPoser>();
+    poser.trail = &trail;
+    MainLoop::RunFrame();
+    ASSERT_EQ(trail.positionCount(), 1);
+    EXPECT_EQ(trail.GetPosition(0), Vector3(10, 0, 0));
+    poser.posing = false;
+    MainLoop::RunFrame();
+    ASSERT_EQ(trail.positionCount(), 2);
+    EXPECT_EQ(trail.GetPosition(1), Vector3(1, 2, 3));
+}
+
 TEST_F(Render3dEffectsTest, FallingOverManyStepsIsTheStepByStepFallInEitherSpace) {
     // Steps of 0.1 s from rest: v += g·dt, then y += v·dt each step, so after n steps
     // y = -9.81·0.01·(1 + ... + n). A second particle emitted five steps later falls for five steps only.
