@@ -22,8 +22,7 @@ TEST_P(SectionDrive, TheBotFinishesOnTheRoad) {
     EXPECT_GT(r.lowest, -0.3f);      // never below the road surface
     EXPECT_LT(r.longestStall, 1.5f); // never stuck (the start from rest takes a moment)
     EXPECT_GT(r.score, 20000);
-    EXPECT_LT(r.score,
-              100000); // the bot takes bends at what the steering lock allows: slower than the estimate
+    EXPECT_LT(r.score, 70000); // near the 30 to 50 s the road was shaped for
 }
 
 INSTANTIATE_TEST_SUITE_P(Lands, SectionDrive,
