@@ -24,6 +24,8 @@ TEST(AllSections, TheBotFinishesEveryOneOnTheRoad) {
                 EXPECT_LT(r.maxOffset, 2.9f) << name << " " << type << " " << section;
                 EXPECT_GT(r.lowest, -0.3f) << name << " " << type << " " << section;
                 EXPECT_LT(r.longestStall, 1.5f) << name << " " << type << " " << section;
+                // Near the 30 to 50 s (full route 90 to 150 s) the roads were shaped for.
+                EXPECT_LT(r.score, section == 3 ? 170000 : 65000) << name << " " << type << " " << section;
             }
 }
 
