@@ -60,9 +60,9 @@ protected:
         setup.uphill = {{{0, 0, 0}, {-90, 90, 0}}, {{1, 0, 80}, {-90, 30, 0}}, up};
         setup.gameObject().SetActive(true);
     }
-    /// A box the set-up made under the active direction's parent.
+    /// A box the set-up made under the active direction's parent (the other one may be gone).
     GameObject* Find(const char* name) const {
-        for (platform::Transform* parent : {downhill, uphill})
+        for (platform::Transform* parent : {downhillParent.get(), uphillParent.get()})
             if (platform::Transform* found = parent ? parent->Find(name) : nullptr)
                 return &found->gameObject();
         return nullptr;
