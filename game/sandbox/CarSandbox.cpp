@@ -14,6 +14,7 @@
 #include "game/sandbox/SandboxDriver.h"
 #include "game/sandbox/SpeedHud.h"
 #include "game/scenes/GameContent.h"
+#include "game/util/StringUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -39,15 +40,6 @@ struct Pending {
     bool scripted = false;
 };
 Pending pending;
-
-bool SameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 void BuildCarSandbox(platform::Scene&) {
     // The race's clock: 0.014 s steps at the time scale 0.7, one step per frame at 50 frames a second.
@@ -97,7 +89,7 @@ platform::Status LoadCarSandbox(std::string_view name, std::string_view carKey) 
     std::optional<int> index;
     if (carKey.empty() && !cars.empty()) index = 0;
     for (std::size_t i = 0; i < cars.size() && !index; ++i)
-        if (SameKey(cars[i].key, carKey)) index = int(i);
+        if (MyUtils::StringUtils::EqualsIgnoreCase(cars[i].key, carKey)) index = int(i);
     if (!index) {
         std::string list;
         for (const CarInfo& car : cars)

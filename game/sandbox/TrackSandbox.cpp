@@ -25,6 +25,7 @@
 #include "game/track/BotDriver.h"
 #include "game/track/LandLight.h"
 #include "game/track/MapRoads.h"
+#include "game/util/StringUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -54,13 +55,6 @@ struct Pending {
     bool fromMenu = false; ///< Escape goes back to the menu instead of quitting
 };
 Pending pending;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 /// A race time as real minutes, seconds and hundredths ("0:41.23").
 std::string RealTime(int score) {
@@ -108,7 +102,8 @@ platform::Status LoadTrackSandbox(const TrackSandboxOptions& options) {
     Pending next;
     std::optional<int> map;
     for (std::size_t i = 0; i < content.maps.size() && !map; ++i)
-        if (options.map == std::to_string(i) || Lower(options.map) == Lower(content.maps[i].name))
+        if (options.map == std::to_string(i) ||
+            MyUtils::StringUtils::EqualsIgnoreCase(options.map, content.maps[i].name))
             map = int(i);
     if (!map) {
         std::string list;
@@ -118,16 +113,17 @@ platform::Status LoadTrackSandbox(const TrackSandboxOptions& options) {
     }
     next.map = *map;
     next.type = options.uphill ? 1 : 0;
-    const std::string section = Lower(options.section);
+    const std::string_view section = options.section;
     const char* names[] = {"a", "b", "c", "f"};
     next.section = -1;
     for (int s = 0; s < 4; ++s)
-        if (section == names[s] || section == std::to_string(s)) next.section = s;
-    if (section == "full") next.section = 3;
+        if (MyUtils::StringUtils::EqualsIgnoreCase(section, names[s]) || section == std::to_string(s))
+            next.section = s;
+    if (MyUtils::StringUtils::EqualsIgnoreCase(section, "full")) next.section = 3;
     if (next.section < 0) return platform::Error{"no section '" + options.section + "' (known: A, B, C, F)"};
     if (!options.car.empty()) {
         for (std::size_t i = 0; i < content.cars.size(); ++i)
-            if (Lower(content.cars[i].key) == Lower(options.car)) next.car = int(i);
+            if (MyUtils::StringUtils::EqualsIgnoreCase(content.cars[i].key, options.car)) next.car = int(i);
         if (next.car < 0) {
             std::string list;
             for (const CarInfo& car : content.cars)

@@ -17,4 +17,12 @@ std::string StringUtils::AddSpaceBetweenCapitalLetters(std::string_view text) {
     return result;
 }
 
+bool StringUtils::EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 } // namespace MyUtils
