@@ -1,5 +1,9 @@
 // zarn: plays the game, or prints the stored profile (`zarn profile`).
+#include "game/catalogue/CarInfo.h"
+#include "game/core/Info.h"
 #include "game/core/ProfileReport.h"
+#include "game/race/Initializer.h"
+#include "game/util/StringUtils.h"
 #include "game/core/SceneName.h"
 #include "game/sandbox/TrackSandbox.h"
 #include "game/scenes/GameContent.h"
@@ -32,11 +36,15 @@ Plays Zarn. Options:
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
                        menus; car for the driving sandbox (car/drive: a scripted drive)
                        track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot])
-  --car K              with --sandbox car or track: the car to drive, by key (Kite, Ember, ...; any case)
+  --car K              with --sandbox car or track, or --race: the car, by key (Kite, Ember, ...; any case)
   --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)
   --section S          with --sandbox track: A, B, C or F (the full route); default A
   --uphill             with --sandbox track: drive the section uphill
-  --bot                with --sandbox track: the bot drives
+  --bot                with --sandbox track or --race: the bot drives
+  --race MAP TYPE SECTION
+                       straight into a race: MAP 0 to 8, TYPE down or up (0 or 1), SECTION A, B,
+                       C or F (the full route; or 0 to 3)
+  --free-ride          with --race: a free ride (no ghost, medals or summary)
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -51,6 +59,10 @@ struct CommandLine {
     std::string car;
     TrackSandboxOptions track;
     bool trackFlags = false;
+    bool race = false;
+    int raceMap = 0, raceType = 0, raceSection = 0;
+    bool freeRide = false;
+    bool bot = false;
     std::string error;
 };
 
@@ -63,6 +75,51 @@ bool ParseInt(std::string_view text, int& out) {
     }
     out = value;
     return true;
+}
+
+/// MAP 0 to 8; TYPE down, up, 0 or 1; SECTION A, B, C, F or 0 to 3 (letters in any case).
+void ParseRace(std::string_view map, std::string_view type, std::string_view section, CommandLine& cl) {
+    if (!ParseInt(map, cl.raceMap) || cl.raceMap > 8) {
+        cl.error = "--race: MAP is a map number from 0 to 8, not '" + std::string(map) + "'";
+        return;
+    }
+    if (type == "down" || type == "0")
+        cl.raceType = 0;
+    else if (type == "up" || type == "1")
+        cl.raceType = 1;
+    else {
+        cl.error = "--race: TYPE is down or up (or 0 or 1), not '" + std::string(type) + "'";
+        return;
+    }
+    static constexpr std::string_view letters[] = {"a", "b", "c", "f"};
+    cl.raceSection = -1;
+    for (int s = 0; s < 4; ++s)
+        if (MyUtils::StringUtils::EqualsIgnoreCase(section, letters[s]) || section == std::to_string(s))
+            cl.raceSection = s;
+    if (cl.raceSection < 0)
+        cl.error = "--race: SECTION is A, B, C or F (the full route), or 0 to 3, not '" + std::string(section) + "'";
+}
+
+/// The race of the command line: the selection, the car (any case) and the bot, then the race scene.
+platform::Status StartRace(const CommandLine& cl) {
+    if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) return content;
+    RegisterGameScenes();
+    Info::map = cl.raceMap;
+    Info::mapType = cl.raceType;
+    Info::mapSection = cl.raceSection;
+    Info::freeRide = cl.freeRide;
+    Info::carInfo = nullptr;
+    const std::vector<CarInfo>& cars = GameContent::Catalogue().cars;
+    if (!cl.car.empty()) {
+        std::string list;
+        for (const CarInfo& car : cars) {
+            if (MyUtils::StringUtils::EqualsIgnoreCase(car.key, cl.car)) Info::carInfo = &car;
+            list += (list.empty() ? "" : ", ") + car.key;
+        }
+        if (!Info::carInfo) return platform::Error{"no car named '" + cl.car + "' (known: " + list + ")"};
+    }
+    Initializer::botDrives = cl.bot;
+    return platform::SceneManager::LoadScene(static_cast<int>(SceneName::Game));
 }
 
 CommandLine Parse(int argc, char** argv) {
@@ -104,7 +161,18 @@ CommandLine Parse(int argc, char** argv) {
         else if (a == "--uphill")
             cl.track.uphill = true, cl.trackFlags = true;
         else if (a == "--bot")
-            cl.track.bot = true, cl.trackFlags = true;
+            cl.bot = true;
+        else if (a == "--free-ride")
+            cl.freeRide = true;
+        else if (a == "--race") {
+            if (i + 3 >= args.size()) {
+                cl.error = "--race needs MAP TYPE SECTION, e.g. --race 0 down A";
+                break;
+            }
+            cl.race = true;
+            ParseRace(args[i + 1], args[i + 2], args[i + 3], cl);
+            i += 3;
+        }
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -116,11 +184,16 @@ CommandLine Parse(int argc, char** argv) {
         } else
             cl.error = "unknown option '" + std::string(a) + "'";
     }
-    if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car") && cl.sandbox != "track")
-        cl.error = "--car needs --sandbox car or --sandbox track (the race does not take it yet)";
+    if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car") && cl.sandbox != "track" && !cl.race)
+        cl.error = "--car needs --race, --sandbox car or --sandbox track";
     if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
-        cl.error = "--map, --section, --uphill and --bot need --sandbox track";
+        cl.error = "--map, --section and --uphill need --sandbox track";
+    if (cl.error.empty() && cl.bot && cl.sandbox != "track" && !cl.race)
+        cl.error = "--bot needs --race or --sandbox track";
+    if (cl.error.empty() && cl.freeRide && !cl.race) cl.error = "--free-ride needs --race";
+    if (cl.error.empty() && cl.race && !cl.sandbox.empty()) cl.error = "--race and --sandbox do not go together";
     cl.track.car = cl.car;
+    cl.track.bot = cl.bot;
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;
@@ -143,6 +216,7 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
+    if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); });
     if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())
         return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });

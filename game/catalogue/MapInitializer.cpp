@@ -11,6 +11,7 @@
 using platform::GameObject;
 
 void MapInitializer::Awake() {
+    current = this;
     const bool isDownhill = Info::IsDownhill();
     const TypeData& active = isDownhill ? downhill : uphill;
     const TypeData& inactive = isDownhill ? uphill : downhill;

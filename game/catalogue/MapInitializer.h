@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ public:
 
     TypeData downhill;
     TypeData uphill;
+
+    /// The set-up of the map scene open now (the race's restart places the car by it again).
+    static inline platform::Ref<MapInitializer> current;
 
     /// Size of the start and finish boxes.
     static constexpr platform::Vector3 colliderSize{0.1f, 4, 2};

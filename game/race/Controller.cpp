@@ -5,8 +5,15 @@
 #include "game/core/Engine.h"
 #include "game/core/Info.h"
 #include "game/core/Library.h"
+#include "game/core/Scene.h"
+#include "game/input/Control.h"
+#include "game/input/EventController.h"
+#include "game/persistence/Exp.h"
+#include "game/race/CameraController.h"
 #include "game/race/Ghost.h"
+#include "game/race/Initializer.h"
 #include "game/race/Timer.h"
+#include "game/race/UI.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -24,8 +31,15 @@ void Controller::Begin() {
 
 void Controller::Pause() {
     pause = !pause;
-    platform::Time::timeScale = pause ? 0.0f : Engine::timeScale;
-    if (AudioController* audio = audioController.get()) pause ? audio->Pause() : audio->UnPause();
+    if (pause) {
+        if (Library::ui) Library::ui->ShowMenu();
+        platform::Time::timeScale = 0;
+        if (AudioController* audio = audioController.get()) audio->Pause();
+    } else {
+        if (Library::ui) Library::ui->Return();
+        platform::Time::timeScale = Engine::timeScale;
+        if (AudioController* audio = audioController.get()) audio->UnPause();
+    }
 }
 
 void Controller::SetTimeScale(float value) {
@@ -35,6 +49,7 @@ void Controller::SetTimeScale(float value) {
 void Controller::DamageCar(float value) {
     carDamage = std::min(carDamage + value, 1.0f);
     if (car) car->SetPower(1.0f - 0.3f * carDamage);
+    if (Library::ui) Library::ui->UpdateDamage(carDamage);
 }
 
 void Controller::FinishRace() {
@@ -42,22 +57,43 @@ void Controller::FinishRace() {
     racePhase = RacePhase::Finished;
     if (Timer* clock = timer.get()) clock->Stop();
     if (Ghost* g = ghost.get()) g->StopRecording();
+    if (CameraController* camera = cameraController.get()) camera->SetEnabled(false);
     if (car) car->OnFinish();
     finished.Invoke();
+    FinishedWindows();
 }
 
-void Controller::EndSummary(const Exp&) {}
+void Controller::EndSummary(const Exp& exp) {
+    if (Library::ui) Library::ui->ShowAccount(exp);
+}
 
 void Controller::OnQuit() {
     platform::Time::timeScale = Engine::timeScale;
     if (car) car->OnQuit();
 }
 
-void Controller::Restart() {}
-void Controller::ContinueToNextSection() {}
-void Controller::QuitGame() {}
+void Controller::Restart() {
+    pause = false;
+    if (Initializer* start = Initializer::current.get()) start->Restart();
+}
 
-void Controller::Update() {}
+void Controller::ContinueToNextSection() {
+    OnQuit();
+    InputUI::EventController::Disable();
+    Info::GetNextMap();
+    Scene::Load(SceneName::Game);
+}
+
+void Controller::QuitGame() {
+    OnQuit();
+    Scene::Load(SceneName::Menu);
+}
+
+void Controller::Update() {
+    if (racePhase != RacePhase::Started) return;
+    if (Control* c = control.get()) c->RunUpdate();
+    if (Library::ui) Library::ui->RunUpdate();
+}
 
 void Controller::OnDestroy() {
     if (Library::controller == this) Library::controller = nullptr;

@@ -62,4 +62,8 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+
+private:
+    /// After the finish: the summary, or in free ride the awards and the account window.
+    void FinishedWindows();
 };

@@ -196,6 +196,21 @@ void Draw(Icon icon, Pen& pen) {
         pen.Stroke(pen.P().MoveTo(24, 14).LineTo(24, 26).Break());
         pen.Fill(pen.P().AddCircle(24, 33, 2.5f));
         break;
+    case Icon::Pause:
+        pen.Fill(pen.P().AddRoundRect(13, 10, 8, 28, 2));
+        pen.Fill(pen.P().AddRoundRect(27, 10, 8, 28, 2));
+        break;
+    case Icon::Car: {
+        // Body, windscreen and rear window, and the four wheels at its sides.
+        pen.Fill(pen.P().AddRoundRect(15, 5, 18, 38, 6), 0.35f);
+        pen.Stroke(pen.P().AddRoundRect(15, 5, 18, 38, 6), 3);
+        pen.Fill(pen.P().AddPolygon({{18, 17}, {30, 17}, {28, 22}, {20, 22}}));
+        pen.Fill(pen.P().AddPolygon({{20, 32}, {28, 32}, {30, 36}, {18, 36}}));
+        Path wheels = pen.P();
+        wheels.AddRect(11, 10, 4, 8).AddRect(33, 10, 4, 8).AddRect(11, 30, 4, 8).AddRect(33, 30, 4, 8);
+        pen.Fill(wheels);
+        break;
+    }
     }
 }
 
@@ -250,6 +265,10 @@ const char* IconArt::Name(Icon icon) {
         return "info";
     case Icon::Alert:
         return "alert";
+    case Icon::Pause:
+        return "pause";
+    case Icon::Car:
+        return "car";
     }
     return "icon";
 }

@@ -25,6 +25,8 @@ enum class Icon {
     Uphill,
     Info,  ///< a lower-case i in a ring: a notice
     Alert, ///< an exclamation mark in a ring: something went wrong
+    Pause, ///< two bars
+    Car,   ///< a car seen from above, nose up: the race's damage box
 };
 
 class IconArt {

@@ -260,6 +260,11 @@ SpritePtr LookSprites::SectionPreview(int map, int section, bool uphill) {
                 });
 }
 
+SpritePtr LookSprites::Painted(const std::string& name, int width, int height,
+                                const std::function<platform::Bitmap()>& paint) {
+    return Make("painted-" + name, width, height, {}, paint);
+}
+
 SpritePtr LookSprites::Locked(int width, int height, float chamfer) {
     return Make("locked-" + SizeName(width, height), width, height, {},
                 [=] { return LandArt::Locked(width, height, chamfer); });

@@ -8,6 +8,7 @@
 #include "game/ui/look/MedalTier.h"
 #include "platform/ui/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     /// The preview of map `map`'s section `section` (0 to 3), downhill or `uphill`, from its generated
     /// road (MapRoads::Build must have run), 768 x 432 texels.
     static SpritePtr SectionPreview(int map, int section, bool uphill = false);
+    /// A picture of the game's own painted once by `paint` (w x h texels) and cached under `name`.
+    static SpritePtr Painted(const std::string& name, int width, int height,
+                             const std::function<platform::Bitmap()>& paint);
     /// The shade over the lower 62 % of a tile's picture (to background 0 at 88 % at the bottom). `height`
     /// is the tile's.
     static SpritePtr Shade(int width, int height, float chamfer);
