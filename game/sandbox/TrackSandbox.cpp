@@ -52,7 +52,6 @@ struct Pending {
     int map = 0, type = 0, section = 0;
     int car = -1; ///< -1: the direction's default car
     bool bot = false;
-    bool fromMenu = false; ///< Escape goes back to the menu instead of quitting
 };
 Pending pending;
 
@@ -86,9 +85,7 @@ void BuildTrackSandbox(platform::Scene&) {
     sandbox.hud = &hud;
     sandbox.controller = &GameObject::Create("Controller", &root.transform()).AddComponent<Controller>();
     SandboxDriver& driver = root.AddComponent<SandboxDriver>();
-    const int self = pending.fromMenu ? int(SceneName::Game) : TrackSandbox::buildIndex;
-    driver.onReset = [self] { (void)platform::SceneManager::LoadScene(self); };
-    if (pending.fromMenu) driver.onQuit = [] { Scene::Load(SceneName::Menu); };
+    driver.onReset = [] { (void)platform::SceneManager::LoadScene(TrackSandbox::buildIndex); };
     sandbox.driver = &driver;
 }
 
@@ -138,21 +135,6 @@ platform::Status LoadTrackSandbox(const TrackSandboxOptions& options) {
     MapScenes::Register();
     platform::SceneManager::RegisterScene(TrackSandbox::buildIndex, sceneName, BuildTrackSandbox);
     return platform::SceneManager::LoadScene(TrackSandbox::buildIndex);
-}
-
-void RegisterSectionDrive() {
-    platform::SceneManager::RegisterScene(int(SceneName::Game), "Game", [](platform::Scene& scene) {
-        pending = {};
-        pending.map = Info::map;
-        pending.type = Info::mapType;
-        pending.section = Info::mapSection >= 0 && Info::mapSection <= 2 ? Info::mapSection : 3;
-        const std::vector<CarInfo>& cars = GameContent::Catalogue().cars;
-        for (std::size_t i = 0; i < cars.size() && Info::carInfo; ++i)
-            if (cars[i].key == Info::carInfo->key) pending.car = int(i);
-        pending.fromMenu = true;
-        BuildTrackSandbox(scene);
-    });
-    MapScenes::Register();
 }
 
 void TrackSandbox::Awake() {

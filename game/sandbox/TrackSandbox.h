@@ -33,10 +33,6 @@ struct TrackSandboxOptions {
 /// errors listing the known ones.
 platform::Status LoadTrackSandbox(const TrackSandboxOptions& options);
 
-/// Until the race scene exists, the menu's hand-over into the race (build index 1) drives the selected
-/// section here: Info's map, direction, section and car; Escape goes back to the menu.
-void RegisterSectionDrive();
-
 class TrackSandbox : public platform::Component {
 public:
     static constexpr int buildIndex = 1002;
