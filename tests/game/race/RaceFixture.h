@@ -52,6 +52,7 @@ protected:
         Info::map = map, Info::mapType = type, Info::mapSection = section, Info::freeRide = freeRide;
         Initializer::botDrives = bot;
         ASSERT_TRUE(platform::SceneManager::LoadScene(1).ok());
+        Frames(1); // the scene is loaded at the end of the frame
         for (int i = 0; i < 60 && !(start() && start()->CurrentController() && !Scene::IsLoading); ++i)
             Frames(1);
         ASSERT_TRUE(start() && start()->CurrentController());
