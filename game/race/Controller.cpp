@@ -8,6 +8,7 @@
 #include "game/core/Scene.h"
 #include "game/input/Control.h"
 #include "game/input/EventController.h"
+#include "game/input/KeyBindings.h"
 #include "game/persistence/Exp.h"
 #include "game/race/CameraController.h"
 #include "game/race/Ghost.h"
@@ -15,6 +16,7 @@
 #include "game/race/Timer.h"
 #include "game/race/UI.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 
@@ -89,7 +91,26 @@ void Controller::QuitGame() {
     Scene::Load(SceneName::Menu);
 }
 
+namespace {
+
+/// The restart key or button went down in this frame: the player's bound ones, R and the pad's Back.
+bool RestartAsked() {
+    using platform::Input;
+    const int key = KeyBindings::Get(KeyBindings::Device::Keyboard, KeyBindings::Action::Restart);
+    const int button = KeyBindings::Get(KeyBindings::Device::Gamepad, KeyBindings::Action::Restart);
+    return Input::GetKeyDown(static_cast<platform::KeyCode>(key)) || Input::GetKeyDown(platform::KeyCode::R) ||
+           Input::GetGamepadButtonDown(0, button) ||
+           Input::GetGamepadButtonDown(0, static_cast<int>(platform::GamepadButton::Back));
+}
+
+} // namespace
+
 void Controller::Update() {
+    // After the finish the control no longer runs; the restart key still starts the section again.
+    if (racePhase == RacePhase::Finished && RestartAsked()) {
+        Restart();
+        return;
+    }
     if (racePhase != RacePhase::Started) return;
     if (Control* c = control.get()) c->RunUpdate();
     if (Library::ui) Library::ui->RunUpdate();

@@ -72,6 +72,7 @@ void BuildRaceScene(platform::Scene&) {
         platform::Object::DontDestroyOnLoad(stock);
     }
     if (Scene::IsFirstScene()) FirstSceneStartUp();
+    platform::Time::targetFrameRate = Preference::FPSLimit();
 
     GameObject& root = GameObject::Create("RaceScene");
     root.AddComponent<platform::EventSystem>();
