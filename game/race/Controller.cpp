@@ -17,8 +17,13 @@
 #include "game/race/UI.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 void Controller::Begin() {
     Library::controller = this;
@@ -61,6 +66,7 @@ void Controller::FinishRace() {
     if (Ghost* g = ghost.get()) g->StopRecording();
     if (CameraController* camera = cameraController.get()) camera->SetEnabled(false);
     if (car) car->OnFinish();
+    LogFinish();
     finished.Invoke();
     FinishedWindows();
 }
@@ -103,7 +109,29 @@ bool RestartAsked() {
            Input::GetGamepadButtonDown(0, static_cast<int>(platform::GamepadButton::Back));
 }
 
+/// A float's bits, so two runs can be compared exactly.
+std::string Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[12];
+    std::snprintf(text, sizeof text, "%08x", bits);
+    return text;
+}
+
 } // namespace
+
+void Controller::LogFinish() const {
+    // One line per race: the time, and where the car crossed the line to the bit (a replayed input log
+    // must end on the same bits).
+    const int score = timer ? timer->GetScore() : 0;
+    std::string line = "race: " + Info::MapName() + " finished in " + Timer::ConvertScoreToMinutes(score) +
+                       " (score " + std::to_string(score) + ")";
+    if (car) {
+        const platform::Vector3 p = car->transform().position();
+        line += ", car at " + Bits(p.x) + " " + Bits(p.y) + " " + Bits(p.z);
+    }
+    platform::Log::Info(line);
+}
 
 void Controller::Update() {
     // After the finish the control no longer runs; the restart key still starts the section again.

@@ -66,4 +66,5 @@ public:
 private:
     /// After the finish: the summary, or in free ride the awards and the account window.
     void FinishedWindows();
+    void LogFinish() const;
 };
