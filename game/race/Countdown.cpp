@@ -46,7 +46,7 @@ void BuildCountdown(GameObject& root) {
     style.color = Palette::Float(Palette::text);
     style.alignment = platform::TextAnchor::MiddleCenter;
     // Taller than the word: the 1.6 start scale grows about the middle of the box.
-    platform::Text& word = Look::Text(root.transform(), {0, 300, 1920, 360}, "", style);
+    platform::Text& word = Look::Text(root.transform(), {0, 220, 1920, 360}, "", style);
     word.shear = -10;
     word.outlineWidth = 6;
     word.outlineColor = Palette::Float(Palette::background0);
@@ -97,8 +97,8 @@ std::string Countdown::Word() const {
     return t ? t->text : std::string();
 }
 
-platform::Routine Countdown::Count(platform::Ref<platform::Transform> rig, platform::Ref<platform::Transform> car,
-                                   std::array<Scene, 3> scenes) {
+platform::Routine Countdown::Count(platform::Ref<platform::Transform> rig,
+                                   platform::Ref<platform::Transform> car, std::array<Scene, 3> scenes) {
     for (std::size_t step = 0; step < scenes.size(); ++step) {
         const Scene& scene = scenes[step];
         Show(scene.text, step == 2);

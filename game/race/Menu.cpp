@@ -122,12 +122,14 @@ void Menu::OnOpen() {
         Look::Place(static_cast<platform::RectTransform&>(button->transform()),
                     {padding, first + buttonPitch, buttonWidth, buttonHeight});
     if (GameObject* p = panel.get())
-        static_cast<platform::RectTransform&>(p->transform()).SetSizeDelta({panelWidth, PanelHeight(showContinue ? 3 : 2)});
-    if (platform::Text* t = title.get()) t->text = finished ? MainMenu::SectionName(Info::mapSection) : "Paused";
+        static_cast<platform::RectTransform&>(p->transform())
+            .SetSizeDelta({panelWidth, PanelHeight(showContinue ? 3 : 2)});
+    if (platform::Text* t = title.get())
+        t->text = finished ? MainMenu::SectionName(Info::mapSection) : "Paused";
     if (platform::Text* b = breadcrumb.get())
-        b->text = Look::Upper(std::string(MainMenu::LandName(Info::map / 3)) + " \xC2\xB7 " +
-                              MainMenu::MapTitle(Info::map) + (finished ? "" : std::string(" \xC2\xB7 ") +
-                                                                                 MainMenu::SectionName(Info::mapSection)));
+        b->text = Look::Upper(
+            std::string(MainMenu::LandName(Info::map / 3)) + " \xC2\xB7 " + MainMenu::MapTitle(Info::map) +
+            (finished ? "" : std::string(" \xC2\xB7 ") + MainMenu::SectionName(Info::mapSection)));
     SetCancel();
 }
 

@@ -57,10 +57,11 @@ GameObject& MakeSummaryUi(std::string name, platform::Transform* parent) {
 }
 
 platform::Color MedalColor(MedalTier tier) {
-    return tier == MedalTier::None ? Palette::Float(Palette::text3) : Palette::Float(MedalArt::MetalOf(tier).mid);
+    return tier == MedalTier::None ? Palette::Float(Palette::text3)
+                                   : Palette::Float(MedalArt::MetalOf(tier).mid);
 }
 
-/// The full-screen dim layer over the race behind a race window; it takes the pointers.
+/// The full-screen dim layer over the race behind the window.
 void Scrim(GameObject& root) {
     static_cast<platform::RectTransform&>(root.transform()).Stretch();
     GameObject& scrim = Look::Stretched("Scrim", root.transform());
@@ -81,8 +82,8 @@ void BuildSummary(GameObject& root) {
 
     // The medal on its rays, its name below.
     GameObject& rays = Look::Object("Rays", t,
-                                    {medalAt.x + medalAt.w / 2 - raysSize / 2, medalAt.y + medalAt.h / 2 - raysSize / 2,
-                                     raysSize, raysSize});
+                                    {medalAt.x + medalAt.w / 2 - raysSize / 2,
+                                     medalAt.y + medalAt.h / 2 - raysSize / 2, raysSize, raysSize});
     auto& raysImage = rays.AddComponent<platform::Image>();
     raysImage.raycastTarget = false;
     window.rays = &raysImage;
@@ -124,12 +125,14 @@ void BuildSummary(GameObject& root) {
     window.timeText = &Look::Text(t, timeAt, "", time);
 
     Summary* w = &window;
-    Look::Button(t, leaveAt, "Leave", Look::ButtonStyle::Primary, [w] { w->End(); }, {Icon::Forward, false, 44});
+    Look::Button(t, leaveAt, "Leave", Look::ButtonStyle::Primary, [w] { w->End(); },
+                 {Icon::Forward, false, 44});
 }
 
 void UnsynchronizedExp(int amount) {
     Progress::SetDesynchronization(true);
-    Storage::Set(IntCell::UnsynchronizedExp, MyUtils::MathUtils::SaturatingAdd(Storage::Get(IntCell::UnsynchronizedExp), amount));
+    Storage::Set(IntCell::UnsynchronizedExp,
+                 MyUtils::MathUtils::SaturatingAdd(Storage::Get(IntCell::UnsynchronizedExp), amount));
 }
 
 } // namespace
@@ -150,7 +153,9 @@ Summary::Outcome Summary::Evaluate(int score, const std::string& timeText, Ghost
     using MedalAward = Award (*)();
     constexpr MedalAward medalAwards[4] = {&Award::BronzeMedal, &Award::SilverMedal, &Award::GoldMedal,
                                            &Award::PlatinumMedal};
-    const auto reached = [&](int medal) { return CutScore(section.times[std::size_t(medal)]) >= out.cutScore; };
+    const auto reached = [&](int medal) {
+        return CutScore(section.times[std::size_t(medal)]) >= out.cutScore;
+    };
     for (int medal = 0; medal < 4; ++medal)
         if (!entry.medal.Get(medal) && reached(medal)) {
             entry.medal.Set(medal, 1);
@@ -216,7 +221,8 @@ void Summary::OnOpen() {
     if (!controller || !controller->IsFinished()) return;
     Timer* timer = controller->timer.get();
     const int score = timer ? timer->GetScore() : 0;
-    const std::string time = timer ? timer->GetTimeInMinutes().ToString() : Timer::ConvertScoreToMinutes(score);
+    const std::string time =
+        timer ? timer->GetTimeInMinutes().ToString() : Timer::ConvertScoreToMinutes(score);
     outcome = Evaluate(score, time, controller->ghost.get());
     if (outcome.newRecord && Library::sound) Library::sound->Play(platform::SoundLibrary::Get("new-record"));
     Show();

@@ -4,13 +4,18 @@
 
 #include "game/catalogue/Stock.h"
 #include "game/core/Info.h"
+#include "game/core/Library.h"
 #include "game/online/account/MantoAccount.h"
 #include "game/persistence/Cells.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
+#include "game/race/Controller.h"
 #include "game/race/Timer.h"
+#include "game/ui/WindowsController.h"
 #include "platform/app/MainLoop.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/game/persistence/ProfileFixture.h"
 
 #include <string>
@@ -75,22 +80,87 @@ TEST_F(SummaryTest, MedalsPictureRecordAndGhostOfARun) {
         bool newRecord, ghostSaved;
         std::vector<std::string> medalAwards;
     } cases[] = {
-        {"a cut score equal to bronze's wins bronze", 0, 0, 0, bronze + 4, 1, 1, true, true, {"Bronze medal"}},
-        {"half a hundredth rounds to the even one: still bronze", 0, 0, 0, bronze + 5, 1, 1, true, true,
+        {"a cut score equal to bronze's wins bronze",
+         0,
+         0,
+         0,
+         bronze + 4,
+         1,
+         1,
+         true,
+         true,
+         {"Bronze medal"}},
+        {"half a hundredth rounds to the even one: still bronze",
+         0,
+         0,
+         0,
+         bronze + 5,
+         1,
+         1,
+         true,
+         true,
          {"Bronze medal"}},
         {"a hundredth slower than bronze: no medal", 0, 0, 0, bronze + 6, 0, 0, true, true, {}},
-        {"faster than all four on a new section", 0, 0, 0, platinum - 100, 4, 4, true, true,
+        {"faster than all four on a new section",
+         0,
+         0,
+         0,
+         platinum - 100,
+         4,
+         4,
+         true,
+         true,
          {"Bronze medal", "Silver medal", "Gold medal", "Platinum medal"}},
-        {"gold held, a silver-fast run: nothing new, the silver picture", 3, gold - 1000, gold - 1000, silver, 3,
-         2, false, false, {}},
-        {"gold held, a platinum run: only platinum is new", 3, gold - 1000, gold - 1000, platinum, 4, 4, true,
-         true, {"Platinum medal"}},
-        {"equal to the record: no new record, the ghost stays", 1, bronze - 10, bronze - 10, bronze - 10, 1, 1,
-         false, false, {}},
-        {"strictly better than the record and the ghost", 1, bronze - 10, bronze - 10, bronze - 24, 1, 1, true,
-         true, {}},
-        {"slower than the record but without an own ghost: the ghost is saved", 2, silver - 500, 0, silver, 2, 2,
-         false, true, {}},
+        {"gold held, a silver-fast run: nothing new, the silver picture",
+         3,
+         gold - 1000,
+         gold - 1000,
+         silver,
+         3,
+         2,
+         false,
+         false,
+         {}},
+        {"gold held, a platinum run: only platinum is new",
+         3,
+         gold - 1000,
+         gold - 1000,
+         platinum,
+         4,
+         4,
+         true,
+         true,
+         {"Platinum medal"}},
+        {"equal to the record: no new record, the ghost stays",
+         1,
+         bronze - 10,
+         bronze - 10,
+         bronze - 10,
+         1,
+         1,
+         false,
+         false,
+         {}},
+        {"strictly better than the record and the ghost",
+         1,
+         bronze - 10,
+         bronze - 10,
+         bronze - 24,
+         1,
+         1,
+         true,
+         true,
+         {}},
+        {"slower than the record but without an own ghost: the ghost is saved",
+         2,
+         silver - 500,
+         0,
+         silver,
+         2,
+         2,
+         false,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +172,8 @@ TEST_F(SummaryTest, MedalsPictureRecordAndGhostOfARun) {
         entry.SetRecord(c.record);
         Progress::SaveGhostScore(c.ghostScore);
 
-        const Summary::Outcome out = Summary::Evaluate(c.score, Timer::ConvertScoreToMinutes(c.score), nullptr);
+        const Summary::Outcome out =
+            Summary::Evaluate(c.score, Timer::ConvertScoreToMinutes(c.score), nullptr);
         EXPECT_EQ(out.score, c.score);
         EXPECT_EQ(out.medalCount, c.picture);
         EXPECT_EQ(entry.medal.ToInt(), c.medalsAfter);
@@ -125,8 +196,8 @@ TEST_F(SummaryTest, AwardsInOrderAndTheirExperienceSavedAfterTheEarlierViewWasTa
     const Summary::Outcome out = Summary::Evaluate(gold, "", nullptr);
     EXPECT_EQ(out.exp.level, 1);
     EXPECT_EQ(out.exp.value, 2000) << "the experience before this race's awards";
-    EXPECT_EQ(AwardTexts(), (std::vector<std::string>{"Completed", "First win", "Bronze medal", "Silver medal",
-                                                      "Gold medal"}));
+    EXPECT_EQ(AwardTexts(), (std::vector<std::string>{"Completed", "First win", "Bronze medal",
+                                                      "Silver medal", "Gold medal"}));
     const int gained = 800 + 250 + 4 * (250 + 500 + 700);
     EXPECT_EQ(Progress::Exp(), 2000 + gained);
     EXPECT_EQ(Progress::leftDailyRewards, 2);
@@ -163,6 +234,31 @@ TEST_F(SummaryTest, FreeRideAwardsWithoutMedalsAndTheSignedInBookkeeping) {
     Summary::SaveRecord();
     EXPECT_EQ(Storage::Get(IntCell::UnsynchronizedExp), 0);
     EXPECT_FALSE(Progress::Desynchronization());
+}
+
+TEST_F(SummaryTest, TheWindowWeighsTheFinishedRacesClockOnce) {
+    platform::GameObject& canvas = platform::GameObject::Create<platform::RectTransform>("Canvas");
+    WindowsController stack(canvas, canvas.transform(), nullptr, true);
+    platform::GameObject& race = platform::GameObject::Create("Race");
+    Controller& controller = race.AddComponent<Controller>();
+    Timer& timer = race.AddComponent<Timer>();
+    controller.timer = &timer;
+    Library::controller = &controller;
+    timer.Launch();
+    for (int step = 0; step < 3500; ++step) // 70 s: score 49000, gold
+        timer.FixedUpdate();
+    controller.racePhase = RacePhase::Finished;
+
+    Summary& summary = stack.Create<Summary>(Summary::Template());
+    EXPECT_EQ(summary.Result().score, 49000);
+    EXPECT_EQ(summary.Result().medalCount, 3);
+    EXPECT_EQ(summary.timeText->text, "01:10.00");
+    EXPECT_EQ(summary.medalName->text, "Gold");
+    EXPECT_TRUE(summary.newRecordBadge->activeSelf());
+    EXPECT_FALSE(summary.recordChip->activeSelf());
+    EXPECT_EQ(Info::Map().Record(), 49000);
+    EXPECT_EQ(Info::awards.size(), 4u) << "Completed and three medals, once";
+    Library::controller = nullptr;
 }
 
 } // namespace
