@@ -34,7 +34,8 @@ Plays Zarn. Options:
   --window WxH         window size (default 1280x720)
   --fullscreen         start in fullscreen (F11 toggles)
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
-                       menus; car for the driving sandbox (car/drive: a scripted drive)
+                       menus, ui/countdown, ui/summary, ui/race-menu, ui/result-menu for the
+                       race's windows; car for the driving sandbox (car/drive: a scripted drive)
                        track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot])
   --car K              with --sandbox car or track, or --race: the car, by key (Kite, Ember, ...; any case)
   --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)

@@ -4,9 +4,19 @@
 #include "game/menu/AccountWindows.h"
 #include "game/menu/BindingsWindow.h"
 #include "game/menu/MainMenu.h"
+#include "game/core/Info.h"
+#include "game/core/Library.h"
 #include "game/core/Region.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
+#include "game/race/Controller.h"
+#include "game/race/Countdown.h"
+#include "game/race/Menu.h"
+#include "game/race/Summary.h"
+#include "game/race/Timer.h"
+#include "game/ui/look/Look.h"
+#include "game/ui/look/LookSprites.h"
+#include "platform/ui/Image.h"
 #include "game/sandbox/CarSandbox.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -17,6 +27,7 @@
 #include "game/ui/look/MedalTier.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 
 #include <algorithm>
@@ -80,6 +91,42 @@ void ApplyDemoProgress() {
     Progress::leftDailyRewards = 3;
 }
 
+/// The race's windows over a softened land, as they would stand over a race: the countdown, the summary
+/// (a new record with gold, or the standing record with silver: previews, nothing is granted or saved),
+/// the pause menu and the result menu (the last unlocked section: no Continue).
+void ShowRaceWindow(WindowsController& stack, const std::string& start) {
+    platform::Transform* container = stack.Container();
+    if (!container) return;
+    GameObject& backdrop = Look::Stretched("RaceBackdrop", *container);
+    backdrop.transform().SetAsFirstSibling();
+    auto& picture = backdrop.AddComponent<platform::Image>();
+    picture.sprite = LookSprites::Backdrop(LandStyle::Pines);
+    picture.raycastTarget = false;
+    Info::map = start == "result-menu" ? 4 : 1;
+    Info::mapType = 0;
+    Info::mapSection = start == "result-menu" ? 3 : 1;
+    if (start == "countdown") {
+        platform::Time::timeScale = 0.7f; // the race's: each word one real second
+        GameObject& rig = GameObject::Create("CountdownRig");
+        GameObject& car = GameObject::Create("CountdownCar");
+        Countdown::Begin(stack, rig.transform(), car.transform(), nullptr, nullptr);
+    } else if (start == "summary" || start == "summary-standing") {
+        const bool record = start == "summary";
+        Summary::Outcome shown;
+        shown.medalCount = record ? 3 : 2;
+        shown.newRecord = record;
+        shown.recordText = record ? "New record!" : Timer::ConvertScoreToMinutes(57470);
+        shown.timeText = Timer::ConvertScoreToMinutes(record ? 58415 : 61334);
+        stack.Create<Summary>(Summary::Template()).Preview(shown);
+    } else {
+        auto& controller = GameObject::Create("SandboxRace").AddComponent<Controller>();
+        controller.racePhase = start == "result-menu" ? RacePhase::Finished : RacePhase::Started;
+        controller.pause = start != "result-menu";
+        Library::controller = &controller;
+        stack.Create(Menu::Template());
+    }
+}
+
 /// Opens the way to the sandbox's start screen once the menu has made its stack.
 class SandboxStart : public platform::Component {
 public:
@@ -120,6 +167,9 @@ public:
                 "Would you like to watch a video tutorial?\n(Available anytime on youtube and highly recommended)",
                 nullptr, nullptr));
         if (start == "toast") Toast::Show("Settings saved", Toast::Kind::Success);
+        if (start == "countdown" || start == "summary" || start == "summary-standing" || start == "race-menu" ||
+            start == "result-menu")
+            ShowRaceWindow(*menu->windowsController, start);
     }
 
 private:
@@ -132,7 +182,8 @@ void BuildSandbox(platform::Scene& scene) {
 }
 
 constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "uphill",   "highscores", "garage", "freeride",
-                                       "options", "keys",    "account",  "signup",     "confirm", "toast"};
+                                       "options", "keys",    "account",  "signup",     "confirm", "toast",
+                                       "countdown", "summary", "summary-standing", "race-menu", "result-menu"};
 
 } // namespace
 

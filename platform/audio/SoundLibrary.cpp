@@ -21,8 +21,8 @@ const EngineEntry engines[] = {
     {"engine-halcyon", {132, 4, 0.14f, 0.06f, 79}},
 };
 
-const char* const others[] = {"countdown-ready", "countdown-go", "click",
-                              "level-up",        "music-menu",   "music-race"};
+const char* const others[] = {"countdown-ready", "countdown-go", "click",     "level-up",
+                              "new-record",      "music-menu",   "music-race"};
 
 AudioClipPtr Make(const std::string& key) {
     SoundSynth::EngineVoice voice;
@@ -31,6 +31,7 @@ AudioClipPtr Make(const std::string& key) {
     if (key == "countdown-go") return SoundSynth::Beep(key, 1760, 0.6f);
     if (key == "click") return SoundSynth::Click(key);
     if (key == "level-up") return SoundSynth::LevelUp(key);
+    if (key == "new-record") return SoundSynth::NewRecord(key);
     if (key == "music-menu") return SoundSynth::Music(key, 0);
     if (key == "music-race") return SoundSynth::Music(key, 1);
     return nullptr;

@@ -143,6 +143,17 @@ AudioClipPtr SoundSynth::LevelUp(const std::string& name) {
     return AudioClip::Create(name, Normalised(s, 0.7), 1, sampleRate);
 }
 
+AudioClipPtr SoundSynth::NewRecord(const std::string& name) {
+    std::vector<double> s(std::size_t(0.8 * rate));
+    AddNote(s, 0.0, 0.1, NoteHz(79), 0.9, 5);  // G5
+    AddNote(s, 0.1, 0.1, NoteHz(81), 0.9, 5);  // A5
+    AddNote(s, 0.2, 0.55, NoteHz(86), 1.0, 5); // D6 over D F# A
+    AddNote(s, 0.2, 0.55, NoteHz(74), 0.5, 3);
+    AddNote(s, 0.2, 0.55, NoteHz(78), 0.5, 3);
+    AddNote(s, 0.2, 0.55, NoteHz(81), 0.5, 3);
+    return AudioClip::Create(name, Normalised(s, 0.7), 1, sampleRate);
+}
+
 AudioClipPtr SoundSynth::Music(const std::string& name, int which) {
     assert(which == 0 || which == 1);
     struct Song {

@@ -32,6 +32,8 @@ public:
     static AudioClipPtr Click(const std::string& name);
     /// A rising arpeggio (C E G C) ending on a held chord, about 0.9 s.
     static AudioClipPtr LevelUp(const std::string& name);
+    /// Two quick notes and a held major chord a fourth above (G A, then D F# A), about 0.8 s: a new record.
+    static AudioClipPtr NewRecord(const std::string& name);
     /// One of two music loops (0: calm, 90 bpm; 1: driving, 132 bpm): four bars of chords with a bass and
     /// an arpeggio, every note ending inside the loop so that it repeats seamlessly.
     static AudioClipPtr Music(const std::string& name, int which);

@@ -240,6 +240,11 @@ SpritePtr LookSprites::Medal(MedalTier tier, int texels) {
     return Make(name, texels, texels, {}, [=] { return MedalArt::Paint(tier, texels, small); });
 }
 
+SpritePtr LookSprites::MedalRays(MedalTier tier, int texels) {
+    const std::string name = std::string("medal-rays-") + MedalLetter(tier) + "-" + std::to_string(texels);
+    return Make(name, texels, texels, {}, [=] { return MedalArt::PaintRays(tier, texels); });
+}
+
 SpritePtr LookSprites::IconSprite(Icon icon, int texels) {
     return Make(std::string("icon-") + IconArt::Name(icon) + "-" + std::to_string(texels), texels, texels, {},
                 [=] { return IconArt::Paint(icon, texels); });

@@ -65,6 +65,8 @@ public:
     /// A medal on a square of `texels`: 24-72 texels give the small variant (thick outline, big letter),
     /// larger ones the full art. Pick about the size it is shown at: pictures are not mipmapped.
     static SpritePtr Medal(MedalTier tier, int texels);
+    /// The rays behind a big medal (the summary's), in the tier's light tone.
+    static SpritePtr MedalRays(MedalTier tier, int texels);
     /// A white icon (tint it with its image's colour) on a square of `texels`.
     static SpritePtr IconSprite(Icon icon, int texels = 96);
     /// A land picture for a tile or preview of `width` x `height`, chamfered.

@@ -5,6 +5,10 @@
 #include "game/ui/look/Palette.h"
 #include "game/ui/look/Path.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using platform::Rgba8;
@@ -237,4 +241,27 @@ platform::Bitmap MedalArt::Paint(MedalTier tier, int texels, bool small) {
         painter.Fill(sparkle, Rgba8::Hex(0xFFFFFF));
     }
     return painter.ToBitmap();
+}
+
+platform::Bitmap MedalArt::PaintRays(MedalTier tier, int texels) {
+    constexpr int rays = 16;
+    constexpr double pi = 3.14159265358979323846;
+    const platform::Rgba8 tone = tier == MedalTier::None ? Palette::text3 : MetalOf(tier).hi;
+    platform::Bitmap bitmap(texels, texels);
+    const double centre = texels / 2.0;
+    for (int y = 0; y < texels; ++y)
+        for (int x = 0; x < texels; ++x) {
+            const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+            const double r = std::sqrt(dx * dx + dy * dy) / centre; // 0 in the middle, 1 at the edge
+            if (r >= 1) continue;
+            // Each beam is brightest on its axis and soft at its sides; they fade with the distance.
+            const double angle = std::atan2(dy, dx) * rays / (2 * pi);
+            const double across = std::abs(angle - std::floor(angle) - 0.5) * 2; // 0 between, 1 on the axis
+            const double beam = std::pow(std::max(0.0, (across - 0.45) / 0.55), 1.5);
+            const double fade = std::pow(1 - r, 1.6);
+            const double glow = std::pow(std::max(0.0, 1 - r / 0.62), 2) * 0.55;
+            const double alpha = std::min(1.0, (beam * 0.62 + glow) * fade + glow * 0.3);
+            bitmap.Set(x, y, {tone.r, tone.g, tone.b, std::uint8_t(std::lrint(alpha * 255))});
+        }
+    return bitmap;
 }

@@ -18,4 +18,7 @@ public:
     /// The medal on a square of `texels` (the art is drawn on a 256-unit grid and scaled). `small` is the
     /// variant for 24-72 units on screen: a thicker outline, a larger letter and no gloss.
     static platform::Bitmap Paint(MedalTier tier, int texels, bool small);
+    /// The rays behind a medal on a square of `texels`: 16 soft beams and a glow in the tier's light tone,
+    /// fading out towards the edge (transparent corners, so it can turn).
+    static platform::Bitmap PaintRays(MedalTier tier, int texels);
 };
