@@ -36,7 +36,13 @@ void Controller::Begin() {
     racePhase = RacePhase::Started;
 }
 
+void Controller::PauseKey() {
+    // Escape is both the control's pause key and the pause menu's way back: one press toggles once.
+    if (platform::Time::frameCount() != pausedInFrame) Pause();
+}
+
 void Controller::Pause() {
+    pausedInFrame = platform::Time::frameCount();
     pause = !pause;
     if (pause) {
         if (Library::ui) Library::ui->ShowMenu();
@@ -82,6 +88,7 @@ void Controller::OnQuit() {
 
 void Controller::Restart() {
     pause = false;
+    pausedInFrame = -1;
     if (Initializer* start = Initializer::current.get()) start->Restart();
 }
 

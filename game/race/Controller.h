@@ -38,6 +38,9 @@ public:
     void Begin();
     /// Toggles the pause: the race menu and time scale 0, or back to the race and 0.7.
     void Pause();
+    /// The control's pause key or button: Pause, unless the pause was toggled in this frame already (the
+    /// pause menu also goes back on Escape).
+    void PauseKey();
     void SetTimeScale(float value);
     /// Collision damage: adds up to 1; the engine keeps 1 - 0.3 x damage of its power.
     void DamageCar(float value);
@@ -67,4 +70,6 @@ private:
     /// After the finish: the summary, or in free ride the awards and the account window.
     void FinishedWindows();
     void LogFinish() const;
+
+    int pausedInFrame = -1; ///< the frame of the last toggle of the pause
 };

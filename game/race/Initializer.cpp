@@ -19,6 +19,7 @@
 #include "game/persistence/Preference.h"
 #include "game/race/CameraController.h"
 #include "game/race/Controller.h"
+#include "game/race/Countdown.h"
 #include "game/race/Ghost.h"
 #include "game/race/MiniMap.h"
 #include "game/race/Timer.h"
@@ -86,6 +87,9 @@ platform::Routine Initializer::Run() {
 
 void Initializer::BuildRun() {
     ++runs;
+    // The last race's awards were added up when it finished; a restart from its summary or account
+    // window must not add them again.
+    Info::awards.clear();
     const CarInfo& info = *Info::carInfo;
     CarTemplate& target = RaceCarTemplate::Create(platform::Vector3::zero);
     platform::Component& lightHost = ui.get() ? static_cast<platform::Component&>(*ui) : *this;
@@ -147,17 +151,12 @@ void Initializer::Restart() {
 }
 
 void Initializer::BeginCountdown() {
-    StartRoutine(Count());
-}
-
-platform::Routine Initializer::Count() {
-    // Ready, Set, Go: a real second each (50 physics steps).
-    for (int step = 0; step < 3; ++step) {
-        if (step == 1) OnSet();
-        if (step == 2) OnEnd();
-        for (int i = 0; i < 50; ++i)
-            co_await platform::WaitForFixedUpdate{};
-    }
+    UI* hud = ui.get();
+    CameraController* rig = cameraController.get();
+    Car* car = CurrentCar();
+    if (!hud || !hud->Windows() || !rig || !car) return;
+    Countdown::Begin(*hud->Windows(), rig->transform(), car->transform(), [this] { OnSet(); },
+                     [this] { OnEnd(); });
 }
 
 void Initializer::OnSet() {
@@ -177,7 +176,7 @@ void Initializer::OnEnd() {
     if (Control* control = c->control.get()) {
         platform::Ref<Controller> race = c;
         control->onPause = [race] {
-            if (Controller* r = race.get()) r->Pause();
+            if (Controller* r = race.get()) r->PauseKey();
         };
         control->onRestart = [this] { Restart(); };
         if (schemeOverride)

@@ -65,7 +65,6 @@ private:
     void BuildRun();
     void PlaceForUphill();
     void BeginCountdown();
-    platform::Routine Count();
 
     platform::Ref<CarTemplate> carTemplate;
     platform::Ref<Controller> controller;

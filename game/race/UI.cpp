@@ -8,6 +8,7 @@
 #include "game/menu/Communique.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MenuScreens.h"
+#include "game/race/Countdown.h"
 #include "game/race/MiniMap.h"
 #include "game/race/Timer.h"
 #include "game/ui/BlockerController.h"
@@ -110,6 +111,11 @@ void UI::Begin() {
 
 void UI::OnWindowOpen(Window& window) {
     if (&window.gameObject().transform() == game.get()) return;
+    if (dynamic_cast<Countdown*>(&window)) {
+        // The words show over the HUD: the clock at zero, the speed at rest, the map with its route.
+        if (platform::Transform* inGame = game.get()) inGame->gameObject().SetActive(true);
+        return;
+    }
     InputUI::EventController::Enable();
     InputUI::EventController::SwitchPage(window.gameObject());
     // A popup shows over the race: the stack hid the window below it, the player still sees it.

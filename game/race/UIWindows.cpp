@@ -1,9 +1,34 @@
-// UI: opening the race's own windows (the race menu, the summary, the account window).
+// UI and Controller: opening the race's own windows (the race menu, the summary, the account window).
+#include "game/core/Info.h"
+#include "game/core/Library.h"
+#include "game/persistence/Exp.h"
+#include "game/race/Controller.h"
+#include "game/race/Menu.h"
+#include "game/race/Summary.h"
 #include "game/race/UI.h"
 
-void UI::ShowMenu() {}
-void UI::ShowSummary() {}
-void UI::ShowAccount(const Exp&) {}
+void UI::ShowMenu() {
+    if (windowsController) windowsController->Create(Menu::Template());
+}
 
-#include "game/race/Controller.h"
-void Controller::FinishedWindows() {}
+void UI::ShowSummary() {
+    if (windowsController) windowsController->Create(Summary::Template());
+}
+
+void UI::ShowAccount(const Exp&) {
+    if (!windowsController) return;
+    if (!Info::freeRide && dynamic_cast<Summary*>(windowsController->LastWindow())) windowsController->CloseLastOne();
+    windowsController->Create(Menu::Template());
+}
+
+void Controller::FinishedWindows() {
+    if (!Library::ui) return;
+    if (Info::freeRide) {
+        const Exp before = Exp::Get();
+        Summary::AddPrimaryMedals();
+        Summary::SaveRecord();
+        Library::ui->ShowAccount(before);
+    } else {
+        Library::ui->ShowSummary();
+    }
+}
