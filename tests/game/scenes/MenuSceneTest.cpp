@@ -525,9 +525,10 @@ TEST_F(MenuSceneTest, WatchingTheTutorialLoadsNothingAndTheOfferIsNotMadeTwice) 
 }
 
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(600000), "10:00.00");
+    // A score is game-time milliseconds; the clock shows the real time driven (score / 0.7).
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(58415), "01:23.45");
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:59.22");
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(420000), "10:00.00");
     EXPECT_EQ(MainMenu::Loading::StatusText(0.45f), "Loading... 45%");
     EXPECT_EQ(MainMenu::Loading::StatusText(0.025f), "Loading... 2%"); // halves to even
     const std::pair<int, float> factors[] = {{0, 1}, {1, 0.3f}, {2, 0.45f}, {3, 0.6f}, {4, 1}, {255, 1}};
