@@ -664,7 +664,8 @@ void Account::OnClose() {
 }
 
 bool Account::InRace() const {
-    return inRace || IsGame();
+    // ShowAccount says which form the window is in; the race's interface always opens the race form.
+    return inRace;
 }
 
 void Account::Continue() {

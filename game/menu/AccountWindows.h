@@ -129,8 +129,7 @@ public:
     platform::Ref<platform::GameObject> highscoreObject; ///< opens the table; hidden after a free ride
     /// The progress display the score table's requests use in a race; null takes the main menu's.
     platform::Ref<Common::Server::Web::IConnectionController> display;
-    /// Shown at the end of a race (ShowAccount with mapEnd sets it; a stack not owned by a main menu also
-    /// counts as a race).
+    /// Shown at the end of a race (ShowAccount sets it from mapEnd).
     bool inRace = false;
 
     /// A popup over the blocker on a stack that has one (the menu's); on the race's own stack, a plain
