@@ -184,12 +184,11 @@ void Highscore::OnOpen() {
         if (Highscore* window = self.get(); window && !window->highscoreTableLoaded)
             if (platform::Text* s = window->status.get()) s->text = "The table could not be loaded";
     };
-    lastRequest = request;
     const Progress::Map& entry = Info::Map();
-    if (MantoAccount::isSignedIn && entry.IsPlayed())
-        ServerHelper::SetAndGetHighscore(request, Info::MapId(), entry.Record());
-    else
-        ServerHelper::GetHighscore(request, Info::MapId());
+    // Signed in with a record: the record goes out and the table comes back in the same reply.
+    lastConnection = MantoAccount::isSignedIn && entry.IsPlayed()
+                         ? ServerHelper::SetAndGetHighscore(request, Info::MapId(), entry.Record())
+                         : ServerHelper::GetHighscore(request, Info::MapId());
 }
 
 void Highscore::Show(const Web::Response& response) {

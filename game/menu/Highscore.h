@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/menu/MenuScreens.h"
+#include "game/online/scores/ServerHelper.h"
 #include "game/online/web/IConnectionController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -76,8 +77,8 @@ public:
     bool TableLoaded() const { return highscoreTableLoaded; }
     /// The row `i` (0 to 9) once the rows are made, else null.
     TableRowScore* Row(int i) const;
-    /// The request of the last opening (tests read its form).
-    const std::shared_ptr<Common::Server::Web::Request>& LastRequest() const { return lastRequest; }
+    /// The connection of the last opening (its form can be read back); null without a web component.
+    const ::ServerHelper::Connection& LastConnection() const { return lastConnection; }
 
     static const platform::Prefab& Template();
 
@@ -87,7 +88,7 @@ protected:
 private:
     bool InRace() const;
     bool highscoreTableLoaded = false;
-    std::shared_ptr<Common::Server::Web::Request> lastRequest;
+    ::ServerHelper::Connection lastConnection;
 };
 
 } // namespace MainMenu
