@@ -2,6 +2,14 @@
 #include "game/menu/AccountWindows.h"
 
 #include "game/input/EventController.h"
+#include "game/core/Info.h"
+#include "game/core/Library.h"
+#include "game/core/SoundController.h"
+#include "game/menu/Highscore.h"
+#include "game/online/scores/PendingScores.h"
+#include "game/ui/look/FramedImage.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/Time.h"
 #include "game/menu/MainMenu.h"
 #include "game/online/account/LocalAccount.h"
 #include "game/online/account/MantoAccount.h"
@@ -26,7 +34,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Common::Account {
 
@@ -386,17 +396,99 @@ namespace MainMenu {
 
 namespace {
 
-void BuildAccount(platform::GameObject& root) {
+using platform::GameObject;
+
+constexpr float panelWidth = 1200, menuHeight = 560, raceHeight = 820;
+// The award rows: up to three at the full height; more share the room between bar and buttons.
+constexpr LookRect awardsRect{64, 272, 1072, 360};
+constexpr float awardPitch = 112, awardGap = 16;
+constexpr LookRect highscoresRect{64, 668, 504, 112}, continueRect{632, 668, 504, 112};
+constexpr LookRect continueAloneRect{348, 668, 504, 112};
+
+platform::RectTransform& RectOf(GameObject& object) {
+    return static_cast<platform::RectTransform&>(object.transform());
+}
+
+/// The level text's pulse on a level-up: up to 1.3 times its size and back over 0.4 s of real time.
+class AccountLevelPulse : public platform::Component {
+public:
+    static constexpr float seconds = 0.4f, peak = 1.3f;
+    void Play() {
+        StopAllRoutines();
+        StartRoutine(Pulse());
+    }
+    void OnDisable() override { transform().SetLocalScale({1, 1, 1}); }
+
+private:
+    platform::Routine Pulse() {
+        for (float t = 0; t < seconds; t += platform::Time::unscaledDeltaTime()) {
+            const float s = 1 + (peak - 1) * std::sin(3.14159265f * t / seconds);
+            transform().SetLocalScale({s, s, 1});
+            co_await platform::WaitForNextFrame{};
+        }
+        transform().SetLocalScale({1, 1, 1});
+    }
+};
+
+/// The medal of a medal award's line ("Gold medal"), none for another line.
+MedalTier MedalOf(const Award& award) {
+    if (!award.medal) return MedalTier::None;
+    constexpr std::pair<const char*, MedalTier> names[] = {{"Bronze", MedalTier::Bronze},
+                                                          {"Silver", MedalTier::Silver},
+                                                          {"Gold", MedalTier::Gold},
+                                                          {"Platinum", MedalTier::Platinum}};
+    for (const auto& [name, tier] : names)
+        if (award.text.starts_with(name)) return tier;
+    return MedalTier::None;
+}
+
+void BuildAwardRow(GameObject& root) {
+    AccountAwardRow& row = root.AddComponent<AccountAwardRow>();
+    RectOf(root).SetSizeDelta({awardsRect.w, awardPitch - awardGap});
+    auto& face = root.AddComponent<platform::Image>();
+    face.sprite = LookSprites::Face(16);
+    face.type = platform::Image::Type::Sliced;
+    face.color = platform::Color(1.35f, 1.35f, 1.35f, 1); // a shade lighter than the panel
+    face.raycastTarget = false;
+    platform::Transform& t = root.transform();
+    auto& image = Look::Object("Icon", t, {24, 20, 56, 56}).AddComponent<platform::Image>();
+    image.raycastTarget = false;
+    row.icon = &image;
+    TextStyle text = TextStyle::ButtonLabel(36);
+    text.alignment = platform::TextAnchor::MiddleLeft;
+    row.text = &Look::Text(t, {104, 0, 640, awardPitch - awardGap}, "", text);
+    TextStyle amount = TextStyle::ButtonLabel(40);
+    amount.alignment = platform::TextAnchor::MiddleRight;
+    amount.color = Palette::Float(Palette::accentHi);
+    row.value = &Look::Text(t, {744, 0, 304, awardPitch - awardGap}, "", amount);
+}
+
+/// The row's pieces for its height (rows get lower when there are more than three).
+void LayOutAwardRow(AccountAwardRow& row, float height) {
+    const float icon = std::min(56.0f, height - 12);
+    if (platform::Image* i = row.icon.get()) Look::Place(RectOf(i->gameObject()), {24, (height - icon) / 2, icon, icon});
+    if (platform::Text* t = row.text.get()) Look::Place(RectOf(t->gameObject()), {104, 0, 640, height});
+    if (platform::Text* v = row.value.get()) Look::Place(RectOf(v->gameObject()), {744, 0, 304, height});
+}
+
+void BuildAccount(GameObject& root) {
     Account& window = root.AddComponent<Account>();
-    LookScreens::PopupPanel(root, 1200, 560);
+    window.awardObject = &Account::AwardTemplate();
+    window.highscorePage = &Highscore::Template();
+    window.newLevelAudio = platform::SoundLibrary::Get("level-up");
+    LookScreens::PopupPanel(root, panelWidth, menuHeight);
     platform::Transform& t = root.transform();
     Look::Disc(t, {64, 64, 160, 160}, platform::Rgba8::Hex(0x1B3560));
     Look::IconImage(t, {104, 104, 80, 80}, Icon::User, Palette::Float(Palette::focus));
     TextStyle name = TextStyle::Title();
     window.accountName = &Look::Text(t, {264, 72, 640, 80}, "", name);
+    FramedImage& chip = Look::DarkBox(t, {904, 80, 232, 64});
+    chip.color = Palette::Float(platform::Rgba8::Hex(0x36D7FF, 110));
     TextStyle level = TextStyle::ButtonLabel(TypeSize::dialogButton);
     level.color = Palette::Float(Palette::focus);
-    window.accountLevel = &Look::Text(t, {904, 72, 232, 80}, "", level);
+    platform::Text& levelText = Look::Text(t, {904, 72, 232, 80}, "", level);
+    levelText.gameObject().AddComponent<AccountLevelPulse>();
+    window.accountLevel = &levelText;
     auto& track = Look::Object("Bar", t, {264, 176, 872, 40}).AddComponent<platform::Image>();
     track.color = Palette::Float(Palette::background1);
     track.raycastTarget = false;
@@ -406,14 +498,31 @@ void BuildAccount(platform::GameObject& root) {
     fill.raycastTarget = false;
     window.expBar = &fill;
     Account* w = &window;
-    Look::Button(t, {64, 384, 504, 112}, "Sign out", Look::ButtonStyle::Secondary, [w] { w->Logout(); },
-                 {std::nullopt, false, TypeSize::dialogButton});
-    Look::Button(t, {632, 384, 504, 112}, "Continue", Look::ButtonStyle::Primary, [w] { w->Continue(); },
-                 {Icon::Check, false, TypeSize::dialogButton});
+
+    // The menu's controls.
+    GameObject& menu = Look::Stretched("Menu controls", t);
+    Look::Button(menu.transform(), {64, 384, 504, 112}, "Sign out", Look::ButtonStyle::Secondary,
+                 [w] { w->Logout(); }, {std::nullopt, false, TypeSize::dialogButton});
+    Look::Button(menu.transform(), {632, 384, 504, 112}, "Continue", Look::ButtonStyle::Primary,
+                 [w] { w->Continue(); }, {Icon::Check, false, TypeSize::dialogButton});
+    window.menuContainer = &menu;
+
+    // The race-end controls: the award rows, the section's table and Continue.
+    GameObject& game = Look::Stretched("Race controls", t);
+    window.awardsContainer = &Look::Object("Awards", game.transform(), awardsRect).transform();
+    Look::ButtonParts table =
+        Look::Button(game.transform(), highscoresRect, "Highscores", Look::ButtonStyle::Secondary,
+                     [w] { w->LoadHighscore(); }, {Icon::Trophy, false, TypeSize::dialogButton});
+    window.highscoreObject = table.object;
+    Look::ButtonParts next = Look::Button(game.transform(), continueRect, "Continue", Look::ButtonStyle::Primary,
+                                          [w] { w->Continue(); }, {Icon::Forward, false, TypeSize::dialogButton});
+    next.object->name = "Button Continue";
+    window.gameContainer = &game;
+    game.SetActive(false);
 }
 
-platform::GameObject& MakeAccountUi(std::string name, platform::Transform* parent) {
-    return platform::GameObject::Create<platform::RectTransform>(std::move(name), parent);
+GameObject& MakeAccountUi(std::string name, platform::Transform* parent) {
+    return GameObject::Create<platform::RectTransform>(std::move(name), parent);
 }
 
 } // namespace
@@ -423,11 +532,161 @@ const platform::Prefab& Account::Template() {
     return prefab;
 }
 
-void Account::ShowAccount(bool, int experience) {
-    Exp exp(experience);
-    if (platform::Text* n = accountName.get()) n->text = ::MantoAccount::nick;
-    if (platform::Text* l = accountLevel.get()) l->text = "Level " + std::to_string(exp.level);
-    if (platform::Image* bar = expBar.get()) bar->fillAmount = exp.Progress();
+const platform::Prefab& Account::AwardTemplate() {
+    static const platform::Prefab prefab("AccountAward", BuildAwardRow, &MakeAccountUi);
+    return prefab;
+}
+
+::Window::Attribute Account::Attributes() const {
+    const WindowsController* stack = GetWindowsController();
+    return stack && stack->Blocker() ? Attribute::Popup : Attribute::None;
+}
+
+void Account::ShowAccount(bool mapEnd, Exp experience) {
+    inRace = mapEnd;
+    exp = experience;
+    if (platform::Text* n = accountName.get()) n->text = ::MantoAccount::isSignedIn ? ::MantoAccount::nick : "Guest";
+    UpdateExp();
+    RectOf(gameObject()).SetSizeDelta({panelWidth, mapEnd ? raceHeight : menuHeight});
+    if (GameObject* g = gameContainer.get()) g->SetActive(mapEnd);
+    if (GameObject* m = menuContainer.get()) m->SetActive(!mapEnd);
+    if (!mapEnd) return;
+    const bool table = !Info::freeRide;
+    if (GameObject* h = highscoreObject.get()) h->SetActive(table);
+    if (GameObject* g = gameContainer.get())
+        if (platform::Transform* button = g->transform().Find("Button Continue"))
+            Look::Place(static_cast<platform::RectTransform&>(*button), table ? continueRect : continueAloneRect);
+    if (Info::awards.empty() || !loop || Animating()) return;
+    // The animation belongs to the stack's owner when that is a component (the race's interface), so a
+    // window covered on its stack still plays its awards to the end; else to the window itself.
+    platform::Component* owner = nullptr;
+    if (WindowsController* stack = GetWindowsController()) owner = stack->Controller<platform::Component>();
+    if (!owner || !owner->gameObject().activeInHierarchy()) owner = this;
+    animationOwner = owner;
+    // The list is copied: closing the window empties Info::awards while the routine may still wait.
+    animation = owner->StartRoutine(AwardAnimation(this, Info::awards));
+}
+
+platform::Routine Account::AwardAnimation(platform::Ref<Account> self, std::vector<Award> awards) {
+    const int count = int(awards.size());
+    for (int i = 0; i < count; ++i) {
+        Account* window = self.get();
+        if (!window || !window->loop) co_return;
+        const Award& award = awards[std::size_t(i)];
+        const float start = window->exp.Progress();
+        const int levelBefore = window->exp.level;
+        if (window->exp.Add(award.value) && window->exp.level != levelBefore) window->SetNextLevel(window->exp.level);
+        // After a level-up the end is usually below the start: the bar runs back.
+        const float end = window->exp.Progress();
+        window->AddAwardRow(award, i, count);
+        for (float p = 0; p < 1;) {
+            window = self.get();
+            if (!window || !window->loop) co_return;
+            p += 2 * platform::Time::deltaTime();
+            window->UpdateExpBar(start + (end - start) * std::min(p, 1.0f));
+            co_await platform::WaitForNextFrame{};
+        }
+        co_await platform::WaitForSeconds{0.5f};
+    }
+}
+
+void Account::AddAwardRow(const Award& award, int index, int count) {
+    platform::Transform* parent = awardsContainer.get();
+    if (!parent || !awardObject) return;
+    GameObject& made = platform::Instantiate(*awardObject, parent);
+    made.name = "Award " + std::to_string(index + 1);
+    const float pitch = std::min(awardPitch, (awardsRect.h + awardGap) / float(std::max(count, 1)));
+    const float height = pitch - std::min(awardGap, pitch / 6);
+    Look::Place(RectOf(made), {0, pitch * float(index), awardsRect.w, height});
+    AccountAwardRow* row = made.GetComponent<AccountAwardRow>();
+    if (!row) return;
+    LayOutAwardRow(*row, height);
+    if (platform::Text* t = row->text.get()) t->text = award.text;
+    if (platform::Text* v = row->value.get()) v->text = "+" + std::to_string(award.value) + " EXP";
+    if (platform::Image* icon = row->icon.get()) {
+        const MedalTier tier = MedalOf(award);
+        if (tier != MedalTier::None) {
+            icon->sprite = LookSprites::Medal(tier, 56);
+            icon->color = platform::Color::white;
+        } else if (award.text == "Completed") {
+            icon->sprite = LookSprites::IconSprite(Icon::Flag, 56);
+            icon->color = platform::Color::white;
+        } else {
+            icon->sprite = LookSprites::IconSprite(Icon::Gift, 56);
+            icon->color = Palette::Float(Palette::accentHi);
+        }
+    }
+}
+
+bool Account::Animating() const {
+    platform::Component* owner = animationOwner.get();
+    return owner && animation && owner->IsRoutineRunning(animation);
+}
+
+int Account::AwardRows() const {
+    platform::Transform* parent = awardsContainer.get();
+    return parent ? parent->childCount() : 0;
+}
+
+void Account::UpdateExp() {
+    UpdateLevel(exp.level);
+    UpdateExpBar(exp.Progress());
+}
+
+void Account::UpdateLevel(int level) {
+    if (platform::Text* l = accountLevel.get()) l->text = "Level " + std::to_string(level);
+}
+
+void Account::SetNextLevel(int level) {
+    if (platform::Text* l = accountLevel.get())
+        if (auto* pulse = l->gameObject().GetComponent<AccountLevelPulse>()) pulse->Play();
+    if (Library::sound) Library::sound->Play(newLevelAudio);
+    UpdateLevel(level);
+}
+
+void Account::UpdateExpBar(float progress) {
+    if (platform::Image* bar = expBar.get()) bar->fillAmount = progress;
+}
+
+void Account::HideAccount() {
+    Info::awards.clear();
+    if (platform::Transform* parent = awardsContainer.get())
+        while (parent->childCount() > 0) {
+            GameObject& row = parent->GetChild(parent->childCount() - 1).gameObject();
+            row.transform().SetParent(nullptr, false);
+            platform::Object::Destroy(&row);
+        }
+    loop = false;
+}
+
+void Account::OnClose() {
+    if (InRace()) HideAccount();
+}
+
+bool Account::InRace() const {
+    // ShowAccount says which form the window is in; the race's interface always opens the race form.
+    return inRace;
+}
+
+void Account::Continue() {
+    const bool race = InRace();
+    Quit();
+    if (!race || !::MantoAccount::isSignedIn || Info::freeRide) return;
+    // Sent through the kept records: a post that fails (offline, the service down) is not lost but goes
+    // out at the next start or sign-in; nothing waits for the answer.
+    const Progress::Map& entry = Info::Map();
+    if (entry.IsPlayed()) PendingScores::Submit(Info::MapId(), entry.Record());
+}
+
+void Account::LoadHighscore() {
+    WindowsController* stack = GetWindowsController();
+    if (!stack || !highscorePage) return;
+    // The table learns where it is shown before it opens (its opening sends the request).
+    if (auto* table = dynamic_cast<Highscore*>(&stack->GetOrCreate(*highscorePage))) {
+        table->display = display;
+        table->inRace = InRace();
+    }
+    stack->ReplaceLastOne(*highscorePage);
 }
 
 void Account::Logout() {

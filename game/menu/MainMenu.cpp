@@ -13,11 +13,14 @@
 #include "game/menu/AccountWindows.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Garage.h"
+#include "game/menu/Highscore.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MenuScreens.h"
 #include "game/menu/Options.h"
 #include "game/online/account/MantoAccount.h"
 #include "game/online/scores/PendingScores.h"
+#include "game/race/Timer.h"
+#include "game/persistence/Exp.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
@@ -169,12 +172,14 @@ void MainMenu::ShowMapSections(int map) {
 void MainMenu::SelectMapSection(int mapSection) {
     Info::mapSection = mapSection;
     if (mapSelectionGoal == MapSelectionGoal::Highscore) {
-        const Progress::Map& entry = Info::Map();
-        ShowCommunique(std::string(SectionName(mapSection)) + "\n" +
-                       (entry.IsPlayed() ? "Your record: " + ClockText(entry.Record()) : "No record yet"));
+        LoadHighscore();
         return;
     }
     ShowGarageWindow();
+}
+
+void MainMenu::LoadHighscore() {
+    windowsController->Create(Highscore::Template());
 }
 
 void MainMenu::ShowGarageWindow() {
@@ -248,7 +253,7 @@ void MainMenu::ShowGraphicWindow() {
 void MainMenu::ShowAccountWindow(bool mapEnd) {
     if (mapEnd || ::MantoAccount::isSignedIn) {
         auto& account = windowsController->Create<Account>(Account::Template());
-        account.ShowAccount(mapEnd, Progress::Exp());
+        account.ShowAccount(mapEnd, Exp::Get());
         return;
     }
     ShowLoginWindow();
@@ -346,12 +351,8 @@ std::array<int, 4> MainMenu::MedalTotals(int mapType, int mapFrom, int mapTo) {
     return totals;
 }
 
-std::string MainMenu::ClockText(int milliseconds) {
-    const long hundredths = std::lrint(std::nearbyint(double(milliseconds) / 10.0));
-    char text[48];
-    std::snprintf(text, sizeof text, "%02ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60,
-                  hundredths % 100);
-    return text;
+std::string MainMenu::ClockText(int score) {
+    return Timer::ConvertScoreToMinutes(score);
 }
 
 } // namespace MainMenu

@@ -79,6 +79,8 @@ public:
     void ShowLoginWindow();
     void ShowCarGhostQuestion();
     void ShowCommunique(const std::string& text);
+    /// Opens the online score table of the selected section.
+    void LoadHighscore();
     ConfirmDialog& ShowConfirmDialog(ConfirmDialog::Data data);
     /// The stack's back action.
     void Return();
@@ -106,8 +108,9 @@ public:
     /// Sections holding at least a bronze, silver, gold and platinum medal over maps [mapFrom, mapTo] of
     /// one map type, in the counters' order: platinum, gold, silver, bronze.
     static std::array<int, 4> MedalTotals(int mapType, int mapFrom, int mapTo);
-    /// The clock's text of a score in milliseconds: "01:23.45" (hundredths halves to even).
-    static std::string ClockText(int milliseconds);
+    /// The clock's text of a score (game-time milliseconds) as the real time the player drove:
+    /// "01:23.45".
+    static std::string ClockText(int score);
 
 private:
     /// The navigator follows the window on top, the back control and the backdrop follow the stack.

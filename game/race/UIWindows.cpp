@@ -1,6 +1,8 @@
 // UI and Controller: opening the race's own windows (the race menu, the summary, the account window).
 #include "game/core/Info.h"
 #include "game/core/Library.h"
+#include "game/input/EventController.h"
+#include "game/menu/AccountWindows.h"
 #include "game/persistence/Exp.h"
 #include "game/race/Controller.h"
 #include "game/race/Menu.h"
@@ -15,10 +17,17 @@ void UI::ShowSummary() {
     if (windowsController) windowsController->Create(Summary::Template());
 }
 
-void UI::ShowAccount(const Exp&) {
+void UI::ShowAccount(const Exp& exp) {
     if (!windowsController) return;
-    if (!Info::freeRide && dynamic_cast<Summary*>(windowsController->LastWindow())) windowsController->CloseLastOne();
+    if (!Info::freeRide && dynamic_cast<Summary*>(windowsController->LastWindow()))
+        windowsController->Close(*windowsController->LastWindow());
     windowsController->Create(Menu::Template());
+    auto& account = windowsController->Create<MainMenu::Account>(MainMenu::Account::Template());
+    account.display = static_cast<Common::Server::Web::IConnectionController*>(this);
+    account.ShowAccount(true, exp);
+    InputUI::EventController::OnCancel([this] {
+        if (windowsController && windowsController->IsReturnable()) windowsController->CloseLastOne();
+    });
 }
 
 void Controller::FinishedWindows() {

@@ -3,9 +3,15 @@
 
 #include "game/menu/AccountWindows.h"
 #include "game/menu/BindingsWindow.h"
+#include "game/menu/Communique.h"
+#include "game/menu/Highscore.h"
 #include "game/menu/MainMenu.h"
 #include "game/core/Info.h"
 #include "game/core/Library.h"
+#include "game/online/account/MantoAccount.h"
+#include "game/online/web/Response.h"
+#include "game/persistence/Award.h"
+#include "game/persistence/Exp.h"
 #include "game/core/Region.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
@@ -31,6 +37,7 @@
 #include "platform/io/Paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -64,12 +71,13 @@ constexpr MedalTier best[2][9][4] = {{{P, G, S, G},
                                       {N, N, N, N},
                                       {N, N, N, N}}};
 
-/// A demo record in milliseconds, or -1 for a section never finished.
+/// A demo record (a score), or -1 for a section never finished.
 int RecordOf(int type, int map, int section) {
     const MedalTier tier = best[type][map][section];
     if (tier == MedalTier::None) return -1;
     constexpr int base[4] = {83450, 91080, 107900, 262300};
-    return base[section] + map * 1370 + type * 2210 - int(tier) * 850;
+    // The times as the player sees them, kept as scores: game-time milliseconds (0.7 of real time).
+    return int(std::lrint((base[section] + map * 1370 + type * 2210 - int(tier) * 850) * 0.7));
 }
 
 const MedalTier (&Best())[2][9][4] {
@@ -127,6 +135,18 @@ void ShowRaceWindow(WindowsController& stack, const std::string& start) {
     }
 }
 
+/// A score table reply of eight players, the demo player on the fourth row.
+std::string DemoTable() {
+    const std::pair<const char*, int> rows[] = {{"Sideways", 56420}, {"KiteRunner", 57110}, {"DriftFox", 57985},
+                                                {"You", 58260},      {"Tarmac Tom", 59030}, {"Nightshift", 60400},
+                                                {"Gravel", 61770},   {"Pine", 63120}};
+    std::string text;
+    int place = 1;
+    for (const auto& [nick, score] : rows)
+        text += std::to_string(place++) + "\t" + std::to_string(score) + "\t" + nick + "\n";
+    return text;
+}
+
 /// Opens the way to the sandbox's start screen once the menu has made its stack.
 class SandboxStart : public platform::Component {
 public:
@@ -170,6 +190,33 @@ public:
         if (start == "countdown" || start == "summary" || start == "summary-standing" || start == "race-menu" ||
             start == "result-menu")
             ShowRaceWindow(*menu->windowsController, start);
+        if (start == "highscore") {
+            menu->ShowMapTypes(int(Goal::Highscore));
+            menu->ShowMaps(0);
+            menu->ShowMapSections(1);
+            menu->SelectMapSection(0);
+            // No service here: the request's message goes, and a demo table stands in for the reply.
+            if (dynamic_cast<MainMenu::Communique*>(menu->windowsController->LastWindow())) menu->Return();
+            if (auto* table = dynamic_cast<MainMenu::Highscore*>(menu->windowsController->LastWindow())) {
+                // Signed in as "You" only while the table is written, to show the player's row.
+                const bool signedIn = MantoAccount::isSignedIn;
+                const std::string nick = MantoAccount::nick;
+                MantoAccount::isSignedIn = true;
+                MantoAccount::nick = "You";
+                table->Show(Common::Server::Web::Response(DemoTable()));
+                MantoAccount::isSignedIn = signedIn;
+                MantoAccount::nick = nick;
+            }
+        }
+        if (start == "account-race") {
+            // The race-end form over the menu, with a race's awards: one of them crosses a level.
+            Info::awards.clear();
+            Award::RouteCompleted();
+            Award::FirstFewWins(3);
+            Award::GoldMedal();
+            auto& account = menu->windowsController->Create<MainMenu::Account>(MainMenu::Account::Template());
+            account.ShowAccount(true, Exp(2080 * 11 + 1200));
+        }
     }
 
 private:
@@ -181,9 +228,10 @@ void BuildSandbox(platform::Scene& scene) {
     GameObject::Create("SandboxStart").AddComponent<SandboxStart>();
 }
 
-constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "uphill",   "highscores", "garage", "freeride",
-                                       "options", "keys",    "account",  "signup",     "confirm", "toast",
-                                       "countdown", "summary", "summary-standing", "race-menu", "result-menu"};
+constexpr const char* screenNames[] = {"maptype",   "maps",      "sections", "uphill",           "highscores",
+                                       "garage",    "freeride",  "options",  "keys",             "account",
+                                       "signup",    "confirm",   "toast",    "highscore",        "account-race",
+                                       "countdown", "summary",   "summary-standing", "race-menu", "result-menu"};
 
 } // namespace
 

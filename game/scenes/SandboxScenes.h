@@ -14,7 +14,8 @@ void RegisterSandboxScenes();
 
 /// Asks for the sandbox `name` (loaded at the end of this frame): "ui" starts on the main window;
 /// "ui/<screen>" opens the way to a screen first: maptype, maps, sections, highscores, options, account,
-/// confirm, toast. Names starting with "car" are the driving sandbox (LoadCarSandbox, with `car` the car
+/// confirm, toast; highscore is a section's online table (a demo reply), account-race the account
+/// window's race-end form playing three demo awards. Names starting with "car" are the driving sandbox (LoadCarSandbox, with `car` the car
 /// key). Registers the scenes when they are not yet. An unknown name is an error listing the known ones.
 platform::Status LoadSandbox(std::string_view name, std::string_view car = {});
 

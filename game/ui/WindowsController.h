@@ -95,6 +95,8 @@ public:
     template <class T> T* Controller() const { return dynamic_cast<T*>(controller.get()); }
     platform::Transform* Container() const { return container.get(); }
     bool Fullscreen() const { return fullscreen; }
+    /// The blocker popups are lifted onto; null for a stack that never opens popups (the race's).
+    BlockerController* Blocker() const { return blockerController.get(); }
     /// The instance made from `windowTemplate`, or null.
     Window* FindInstance(const platform::Prefab& windowTemplate) const;
     bool HasCallback(const Window& window) const;

@@ -332,6 +332,8 @@ UIEffect& Look::Effect(platform::Transform& parent) {
     holder.SetActive(false); // the looks must be in place before the effect wakes and indexes them
     UIEffect& effect = holder.AddComponent<UIEffect>();
     effect.tileImagesArray = LookSprites::TileImages();
+    // The selection colour: the highlight cyan under dark text (the player's row of a score table).
+    effect.selectionColor = {Palette::Float(Palette::focus), Palette::Float(Palette::background0)};
     holder.SetActive(true);
     return effect;
 }

@@ -204,6 +204,14 @@ SpritePtr LookSprites::Face(float chamfer) {
     return FrameSprite("face-" + std::to_string(int(chamfer)), frame);
 }
 
+SpritePtr LookSprites::Plate(float chamfer) {
+    FrameStyle frame;
+    frame.chamfer = chamfer;
+    frame.margin = 0;
+    frame.fill = {{0.0f, platform::Rgba8::Hex(0xFFFFFF)}, {1.0f, platform::Rgba8::Hex(0xFFFFFF)}};
+    return FrameSprite("plate-" + std::to_string(int(chamfer)), frame);
+}
+
 SpritePtr LookSprites::Hairline(float chamfer) {
     FrameStyle frame;
     frame.chamfer = chamfer;

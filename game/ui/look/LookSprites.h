@@ -51,6 +51,8 @@ public:
     static const FrameLook& Badge(bool accent);
     /// A plain chamfered face in the panel's gradient, no margin (rows, info boxes under a picture).
     static SpritePtr Face(float chamfer);
+    /// A plain chamfered plate in white, no margin: its image colour gives it its look (table rows).
+    static SpritePtr Plate(float chamfer);
     /// The 2-unit hairline inside a tile's edge, drawn over its picture (9-slice, no margin).
     static SpritePtr Hairline(float chamfer);
     /// The selected look: a 6-unit accent frame inside the edge (9-slice, no margin).

@@ -12,6 +12,7 @@
 #include "game/menu/BindingsWindow.h"
 #include "game/menu/Garage.h"
 #include "game/menu/Loading.h"
+#include "game/menu/Highscore.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/Options.h"
 #include "game/persistence/Cells.h"
@@ -145,7 +146,7 @@ TEST_F(MenuSceneTest, CountersAddUpTheStoredMedalsPlatinumFirst) {
 }
 
 TEST_F(MenuSceneTest, TheSectionWindowShowsTheRecordAndTheScoreTablesOnlyFinishedTimes) {
-    Earn(0, 0, {1}, 3, 83455); // B: three medals, 01:23.46 (hundredths halves to even: 8345.5 -> 8346)
+    Earn(0, 0, {1}, 3, 58415); // B: three medals; the score 58415 is the 01:23.45 the player drove
     StartMenu();
     Menu().ShowMapTypes(int(Goal::Camapign));
     Menu().ShowMaps(0);
@@ -157,7 +158,7 @@ TEST_F(MenuSceneTest, TheSectionWindowShowsTheRecordAndTheScoreTablesOnlyFinishe
     EXPECT_TRUE(Shows(*info, "NO RECORD YET"));
     Key(KeyCode::DownArrow);
     EXPECT_EQ(Info::mapSection, 1) << "focusing a section selects it";
-    EXPECT_TRUE(Shows(*info, "RECORD 01:23.46"));
+    EXPECT_TRUE(Shows(*info, "RECORD 01:23.45"));
 
     Menu().Return();
     Menu().Return();
@@ -166,11 +167,16 @@ TEST_F(MenuSceneTest, TheSectionWindowShowsTheRecordAndTheScoreTablesOnlyFinishe
     Menu().ShowMaps(0);
     Menu().ShowMapSections(0);
     Frames(2);
-    EXPECT_TRUE(Shows(*Find(*PageObject(), "Table Section B"), "01:23.46"));
+    EXPECT_TRUE(Shows(*Find(*PageObject(), "Table Section B"), "01:23.45"));
     EXPECT_EQ(Find(*Find(*PageObject(), "Table Section A"), "Best time"), nullptr) << "never finished";
     Info::mapSection = 2;
     Key(KeyCode::RightArrow);
     EXPECT_EQ(Info::mapSection, 2) << "hovering a score table changes nothing";
+    Menu().SelectMapSection(1);
+    Frames(2);
+    ::Window* table = Menu().windowsController->FindInstance(MainMenu::Highscore::Template());
+    ASSERT_NE(table, nullptr) << "a section of the highscore flow opens its online table";
+    EXPECT_TRUE(table->IsOpen());
 }
 
 TEST_F(MenuSceneTest, ASectionGoesThroughTheGarageTheGhostQuestionAndTheTutorialOfferIntoTheRace) {
@@ -525,9 +531,10 @@ TEST_F(MenuSceneTest, WatchingTheTutorialLoadsNothingAndTheOfferIsNotMadeTwice) 
 }
 
 TEST(MenuRules, ClockTextAndTheQualityFactors) {
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:23.46");
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(83445), "01:23.44"); // halves to even
-    EXPECT_EQ(MainMenu::MainMenu::ClockText(600000), "10:00.00");
+    // A score is game-time milliseconds; the clock shows the real time driven (score / 0.7).
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(58415), "01:23.45");
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(83455), "01:59.22");
+    EXPECT_EQ(MainMenu::MainMenu::ClockText(420000), "10:00.00");
     EXPECT_EQ(MainMenu::Loading::StatusText(0.45f), "Loading... 45%");
     EXPECT_EQ(MainMenu::Loading::StatusText(0.025f), "Loading... 2%"); // halves to even
     const std::pair<int, float> factors[] = {{0, 1}, {1, 0.3f}, {2, 0.45f}, {3, 0.6f}, {4, 1}, {255, 1}};
