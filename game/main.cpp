@@ -1,4 +1,5 @@
 // zarn: plays the game, or prints the stored profile (`zarn profile`).
+#include "game/car/CarPoseReport.h"
 #include "game/core/ProfileReport.h"
 #include "game/core/SceneName.h"
 #include "game/sandbox/TrackSandbox.h"
@@ -37,6 +38,10 @@ Plays Zarn. Options:
   --section S          with --sandbox track: A, B, C or F (the full route); default A
   --uphill             with --sandbox track: drive the section uphill
   --bot                with --sandbox track: the bot drives
+  --input-log FILE     record every frame's time and input into FILE (docs/input-logs.md)
+  --replay FILE        play FILE back instead of the live input and clock (same scene options as
+                       when it was recorded); the run ends with the log unless --frames says otherwise
+  --print-pose         print each car's final pose as float bits when the program ends
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -93,6 +98,12 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = "--frames needs a whole number of frames above 0, not '" + std::string(v) + "'";
         } else if (a == "--screenshot")
             cl.app.screenshot = value();
+        else if (a == "--input-log")
+            cl.app.inputLog = value();
+        else if (a == "--replay")
+            cl.app.replay = value();
+        else if (a == "--print-pose")
+            CarPoseReport::enabled = true;
         else if (a == "--sandbox")
             cl.sandbox = value();
         else if (a == "--car")
@@ -121,6 +132,8 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
         cl.error = "--map, --section, --uphill and --bot need --sandbox track";
     cl.track.car = cl.car;
+    if (cl.error.empty() && !cl.app.inputLog.empty() && !cl.app.replay.empty())
+        cl.error = "--input-log and --replay cannot be used together";
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;

@@ -1,5 +1,10 @@
-// InputInternal: the device hooks behind Input that only InputEvents.cpp uses (not for other code).
+// InputInternal: the device hooks behind Input that only InputEvents.cpp and the input log use (not for
+// other code).
 #pragma once
+
+namespace platform {
+struct InputLogEvent;
+}
 
 namespace platform::inputinternal {
 
@@ -16,5 +21,11 @@ void DisconnectJoystick(int slot);
 void SetTouchDevicePresent(bool present);
 /// Focus lost: every held key, mouse button and pad button goes up in this frame; touches are Canceled.
 void ReleaseEverything();
+
+/// Receives every event Input takes between BeginFrame and EndFrame (injections and the hooks above), as
+/// an input log records them; null stops it. Events outside that window (a test poking Input between
+/// frames) are not passed on.
+using EventSink = void (*)(const InputLogEvent&);
+void SetEventSink(EventSink sink);
 
 } // namespace platform::inputinternal
