@@ -111,8 +111,11 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             return exitNoGraphics;
         }
         window = std::move(made).value();
-        if (Status devices = InputEvents::OpenDevices(); !devices)
-            Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
+        // A replay has the devices of its log (its first frame connects them), not those plugged in now.
+        if (!replaying) {
+            if (Status devices = InputEvents::OpenDevices(); !devices)
+                Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
+        }
     }
 
     // Sound: the output device, or silence (headless runs are always silent).

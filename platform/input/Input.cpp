@@ -577,6 +577,43 @@ void SetEventSink(EventSink sink) {
     eventSink = sink;
 }
 
+void DescribeDevices(EventSink sink) {
+    const State& s = S();
+    const auto tell = [&](InputLogEvent::Kind kind, int index, int sub = 0, float value = 0, bool down = false) {
+        InputLogEvent e;
+        e.kind = kind;
+        e.index = index;
+        e.sub = sub;
+        e.value.x = value;
+        e.down = down;
+        sink(e);
+    };
+    using Kind = InputLogEvent::Kind;
+    for (int p = 0; p < maxGamepads; ++p) {
+        const Pad& pad = s.pads[p];
+        if (!pad.connected) continue;
+        tell(Kind::GamepadConnect, p);
+        for (int a = 0; a < gamepadAxisCount; ++a)
+            if (pad.axes[a] != 0) tell(Kind::GamepadAxis, p, a, pad.axes[a]);
+        for (int b = 0; b < gamepadButtonCount; ++b)
+            if (pad.buttons.held[b]) tell(Kind::GamepadButton, p, b, 0, true);
+    }
+    for (int j = 0; j < maxJoysticks; ++j) {
+        const Joystick& joystick = s.joysticks[j];
+        if (!joystick.connected) continue;
+        tell(Kind::JoystickConnect, j);
+        for (int a = 0; a < maxJoystickAxes; ++a)
+            if (joystick.axes[a] != 0) tell(Kind::JoystickAxis, j, a, joystick.axes[a]);
+    }
+    if (s.touchDevice) tell(Kind::TouchDevice, 0, 0, 0, true);
+    if (s.acceleration.x != 0 || s.acceleration.y != 0 || s.acceleration.z != 0) {
+        InputLogEvent e;
+        e.kind = Kind::Acceleration;
+        e.value = s.acceleration;
+        sink(e);
+    }
+}
+
 } // namespace inputinternal
 
 } // namespace platform

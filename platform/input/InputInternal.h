@@ -27,5 +27,9 @@ void ReleaseEverything();
 /// frames) are not passed on.
 using EventSink = void (*)(const InputLogEvent&);
 void SetEventSink(EventSink sink);
+/// Tells `sink` the devices there now as the events that would make them: each pad and joystick connected
+/// with its axes and held buttons, the touch screen, the tilt. A log starts with them, so its replay starts
+/// with the devices its recording had (a button held then reads as pressed in the replay's first frame).
+void DescribeDevices(EventSink sink);
 
 } // namespace platform::inputinternal

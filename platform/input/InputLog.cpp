@@ -118,6 +118,8 @@ Status InputLog::StartRecording(const std::string& path) {
     auto writer = std::make_unique<InputLogWriter>();
     if (Status opened = writer->Open(path); !opened) return opened;
     s.writer = std::move(writer);
+    // The first frame starts with the devices there now (pads and joysticks opened at start-up).
+    inputinternal::DescribeDevices(&Capture);
     inputinternal::SetEventSink(&Capture);
     return {};
 }

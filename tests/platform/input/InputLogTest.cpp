@@ -213,6 +213,24 @@ TEST_F(InputLogFixture, ALogCutOffByACrashKeepsItsWholeFrames) {
     EXPECT_FALSE(InputLog::Get("drive").has_value()) << "nothing is played once the log is done";
 }
 
+TEST_F(InputLogFixture, TheDevicesThereWhenRecordingStartsAreThereInTheReplay) {
+    inputinternal::ConnectGamepad(1); // opened at start-up, before the first frame
+    Input::InjectGamepadAxis(1, int(GamepadAxis::RightTrigger), 0.25f);
+    inputinternal::ConnectJoystick(1);
+    Input::InjectJoystickAxis(1, 2, -1.0f); // a pedal resting at its end
+    inputinternal::SetTouchDevicePresent(true);
+    Input::InjectAcceleration({0, 0, -1});
+    const std::string path = WriteFile("run.log", "");
+    const std::vector<std::string> recorded = Record(path);
+
+    Input::Reset();
+    ASSERT_TRUE(InputLog::StartReplay(path).ok());
+    Frame([] { InputLog::InjectFrame(); });
+    EXPECT_EQ(InputState(), recorded[0]);
+    EXPECT_EQ(Input::gamepadCount(), 2) << "pad 1 and the script's pad 2";
+    EXPECT_EQ(Input::GetGamepadAxis(1, int(GamepadAxis::RightTrigger)), 0.25f);
+}
+
 /// A frame record with a body of `body` bytes (its length field counting them).
 std::vector<std::byte> FrameRecord(const std::vector<std::byte>& body) {
     std::vector<std::byte> out = Bytes({'F'});
