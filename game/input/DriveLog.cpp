@@ -15,7 +15,8 @@ constexpr std::uint8_t gasBit = 1, brakeBit = 2, assistanceBit = 4;
 
 std::array<std::byte, DriveLog::blobSize> DriveLog::Encode(const DriveLogValues& v) {
     const std::uint32_t wheel = std::bit_cast<std::uint32_t>(v.wheelRotation);
-    const std::uint8_t flags = (v.gas ? gasBit : 0) | (v.brake ? brakeBit : 0) | (v.assistance ? assistanceBit : 0);
+    const std::uint8_t flags =
+        (v.gas ? gasBit : 0) | (v.brake ? brakeBit : 0) | (v.assistance ? assistanceBit : 0);
     return {std::byte(flags), std::byte(wheel & 0xFF), std::byte((wheel >> 8) & 0xFF),
             std::byte((wheel >> 16) & 0xFF), std::byte(wheel >> 24)};
 }

@@ -468,7 +468,8 @@ void Input::InjectText(std::string_view utf8) {
 
 void Input::InjectGamepadButton(int pad, int button, bool down) {
     if (!ValidPad(pad) || !ValidButton(button)) return;
-    Tell(InputLogEvent::Kind::GamepadButton, [&](InputLogEvent& e) { e.index = pad, e.sub = button, e.down = down; });
+    Tell(InputLogEvent::Kind::GamepadButton,
+         [&](InputLogEvent& e) { e.index = pad, e.sub = button, e.down = down; });
     Pad& p = S().pads[pad];
     p.connected = true;
     p.buttons.Set(button, down);
@@ -477,7 +478,8 @@ void Input::InjectGamepadButton(int pad, int button, bool down) {
 void Input::InjectGamepadAxis(int pad, int axis, float value) {
     assert(axis >= 0 && axis < gamepadAxisCount && "gamepad axis out of range");
     if (!ValidPad(pad) || axis < 0 || axis >= gamepadAxisCount) return;
-    Tell(InputLogEvent::Kind::GamepadAxis, [&](InputLogEvent& e) { e.index = pad, e.sub = axis, e.value.x = value; });
+    Tell(InputLogEvent::Kind::GamepadAxis,
+         [&](InputLogEvent& e) { e.index = pad, e.sub = axis, e.value.x = value; });
     Pad& p = S().pads[pad];
     p.connected = true;
     const bool trigger = axis >= static_cast<int>(GamepadAxis::LeftTrigger);
@@ -496,7 +498,8 @@ void Input::InjectJoystickAxis(int joystick, int axis, float value) {
 
 void Input::InjectAxisValue(std::string_view name, float value) {
     // Names longer than a log can hold match no axis of the configuration anyway.
-    if (name.size() <= 255) Tell(InputLogEvent::Kind::AxisValue, [&](InputLogEvent& e) { e.text = name, e.value.x = value; });
+    if (name.size() <= 255)
+        Tell(InputLogEvent::Kind::AxisValue, [&](InputLogEvent& e) { e.text = name, e.value.x = value; });
     State& s = S();
     const float clamped = std::fmin(std::fmax(value, -1.0f), 1.0f);
     if (clamped == 0) {
@@ -579,7 +582,8 @@ void SetEventSink(EventSink sink) {
 
 void DescribeDevices(EventSink sink) {
     const State& s = S();
-    const auto tell = [&](InputLogEvent::Kind kind, int index, int sub = 0, float value = 0, bool down = false) {
+    const auto tell = [&](InputLogEvent::Kind kind, int index, int sub = 0, float value = 0,
+                          bool down = false) {
         InputLogEvent e;
         e.kind = kind;
         e.index = index;

@@ -168,7 +168,8 @@ void InputLog::Put(std::string_view channel, std::span<const std::byte> bytes) {
     InputLogSession& s = L();
     if (!s.writer || channel.empty() || channel.size() > InputLogFormat::maxChannelName) return;
     auto& channels = s.frame.channels;
-    const auto it = std::find_if(channels.begin(), channels.end(), [&](const auto& c) { return c.first == channel; });
+    const auto it =
+        std::find_if(channels.begin(), channels.end(), [&](const auto& c) { return c.first == channel; });
     if (it != channels.end())
         it->second.assign(bytes.begin(), bytes.end());
     else

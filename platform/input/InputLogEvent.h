@@ -15,18 +15,18 @@ namespace platform {
 struct InputLogEvent {
     /// The numbers are stored in log files: never renumber, only add.
     enum class Kind : std::uint8_t {
-        Key = 1,               ///< index: KeyCode, down
-        MouseButton = 2,       ///< index: button, down
-        MouseMove = 3,         ///< value.x, value.y: position in pixels, y up
-        MouseScroll = 4,       ///< value.x, value.y
-        Touch = 5,             ///< finger, value.x, value.y, phase
-        Text = 6,              ///< text (UTF-8)
-        GamepadButton = 7,     ///< index: pad, sub: button, down
-        GamepadAxis = 8,       ///< index: pad, sub: axis, value.x
-        JoystickAxis = 9,      ///< index: joystick, sub: axis, value.x
-        AxisValue = 10,        ///< text: axis name, value.x
-        Acceleration = 11,     ///< value
-        GamepadConnect = 12,   ///< index: slot
+        Key = 1,             ///< index: KeyCode, down
+        MouseButton = 2,     ///< index: button, down
+        MouseMove = 3,       ///< value.x, value.y: position in pixels, y up
+        MouseScroll = 4,     ///< value.x, value.y
+        Touch = 5,           ///< finger, value.x, value.y, phase
+        Text = 6,            ///< text (UTF-8)
+        GamepadButton = 7,   ///< index: pad, sub: button, down
+        GamepadAxis = 8,     ///< index: pad, sub: axis, value.x
+        JoystickAxis = 9,    ///< index: joystick, sub: axis, value.x
+        AxisValue = 10,      ///< text: axis name, value.x
+        Acceleration = 11,   ///< value
+        GamepadConnect = 12, ///< index: slot
         GamepadDisconnect = 13,
         JoystickConnect = 14,
         JoystickDisconnect = 15,

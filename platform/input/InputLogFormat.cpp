@@ -302,7 +302,8 @@ Result<InputLogFrame> DecodeFrameBody(std::span<const std::byte> body) {
     const std::uint64_t channels = r.U32();
     if (r.failed) return Error{"truncated channel count"};
     if (channels > r.left() / minChannelSize)
-        return Error{std::to_string(channels) + " channels cannot fit in " + std::to_string(r.left()) + " bytes"};
+        return Error{std::to_string(channels) + " channels cannot fit in " + std::to_string(r.left()) +
+                     " bytes"};
     for (std::uint64_t i = 0; i < channels; ++i) {
         const std::uint64_t nameLength = r.U8();
         std::string name = AsText(r.Bytes(nameLength));

@@ -30,8 +30,8 @@ protected:
     /// Runs zarn headless with `args` and a profile of its own (`profile` names it).
     ZarnRun Zarn(const std::string& args, const std::string& profile) const {
         const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(ZARN_BIN_DIR) +
-                                    "/zarn --headless --data-dir " + (folder / profile).string() + " " + args +
-                                    " 2>&1";
+                                    "/zarn --headless --data-dir " + (folder / profile).string() + " " +
+                                    args + " 2>&1";
         ZarnRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -52,8 +52,9 @@ protected:
 
     std::string File(const std::string& name) const { return (folder / name).string(); }
 
-    const fs::path folder = fs::temp_directory_path() / ("zarn-replay-e2e-" + std::to_string(getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path folder =
+        fs::temp_directory_path() / ("zarn-replay-e2e-" + std::to_string(getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(ReplayFixture, TheScriptedDriveReplaysToTheSamePose) {
@@ -74,7 +75,8 @@ TEST_F(ReplayFixture, TheScriptedDriveReplaysToTheSamePose) {
     const ZarnRun cut = Zarn("--sandbox car/drive --print-pose --replay " + log, "c");
     EXPECT_EQ(cut.exitCode, 2) << cut.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(cut.output, m, std::regex("zarn: " + log + ": frame ([0-9]+): truncated frame")))
+    ASSERT_TRUE(
+        std::regex_search(cut.output, m, std::regex("zarn: " + log + ": frame ([0-9]+): truncated frame")))
         << cut.output;
     const int bad = std::stoi(m[1]);
     EXPECT_GT(bad, 250);
@@ -100,12 +102,14 @@ TEST_F(ReplayFixture, ALogThatCannotBePlayedIsRefusedBeforeTheGameStarts) {
     struct Case {
         std::string file, message;
     };
-    for (const Case& c : {Case{"text.log", "not an input log (bad magic)"}, Case{"short.log", "truncated header"},
-                          Case{"missing.log", "cannot read the input log"}}) {
+    for (const Case& c :
+         {Case{"text.log", "not an input log (bad magic)"}, Case{"short.log", "truncated header"},
+          Case{"missing.log", "cannot read the input log"}}) {
         SCOPED_TRACE(c.file);
         const ZarnRun run = Zarn("--sandbox car/drive --print-pose --replay " + File(c.file), "a");
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("zarn: " + File(c.file) + ": " + c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("zarn: " + File(c.file) + ": " + c.message), std::string::npos)
+            << run.output;
         EXPECT_EQ(run.output.find("video:"), std::string::npos) << "no window was opened: " << run.output;
         EXPECT_EQ(Pose(run), "");
     }

@@ -95,14 +95,16 @@ protected:
         platform::Time::targetFrameRate = 37;
     }
 
-    static void ExpectSameFrames(const std::vector<std::string>& replayed, const std::vector<std::string>& recorded) {
+    static void ExpectSameFrames(const std::vector<std::string>& replayed,
+                                 const std::vector<std::string>& recorded) {
         ASSERT_EQ(replayed.size(), recorded.size());
         for (std::size_t i = 0; i < recorded.size(); ++i)
             ASSERT_EQ(replayed[i], recorded[i]) << "frame " << i + 3 << " after the sandbox opened";
     }
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("zarn-replay-" + std::to_string(getpid()) + ".log")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zarn-replay-" + std::to_string(getpid()) + ".log"))
+            .string();
 };
 
 TEST_F(InputLogReplayFixture, AKeyDriveReplaysTheSameStepsKeysAndPoseBitForBit) {
@@ -147,7 +149,8 @@ TEST_F(InputLogReplayFixture, AFedDriveReplaysFromItsDriveChannelWhateverTheSche
     std::vector<Fed> fed;
     for (int i = 0; i < 200; ++i) {
         Run(1, recorded);
-        fed.push_back({weaving->Gas(), weaving->Brake(), std::bit_cast<std::uint32_t>(weaving->WheelRotation())});
+        fed.push_back(
+            {weaving->Gas(), weaving->Brake(), std::bit_cast<std::uint32_t>(weaving->WheelRotation())});
     }
     ASSERT_TRUE(InputLog::Stop().ok());
 
@@ -160,8 +163,9 @@ TEST_F(InputLogReplayFixture, AFedDriveReplaysFromItsDriveChannelWhateverTheSche
     for (std::size_t i = 0; i < fed.size(); ++i) {
         Run(1, replayed);
         ASSERT_TRUE(fromLog->recorded()) << "frame " << i;
-        ASSERT_EQ((Fed{fromLog->Gas(), fromLog->Brake(), std::bit_cast<std::uint32_t>(fromLog->WheelRotation())}),
-                  fed[i])
+        ASSERT_EQ(
+            (Fed{fromLog->Gas(), fromLog->Brake(), std::bit_cast<std::uint32_t>(fromLog->WheelRotation())}),
+            fed[i])
             << "frame " << i;
         EXPECT_FALSE(fromLog->Assistance());
     }
@@ -177,15 +181,17 @@ TEST_F(InputLogReplayFixture, AFedDriveReplaysFromItsDriveChannelWhateverTheSche
 }
 
 TEST(DriveLogTest, ValuesSurviveTheBlobToTheBitAndOddBlobsAreRefused) {
-    for (const DriveLogValues v : {DriveLogValues{true, false, true, -0.0f}, DriveLogValues{false, true, false, 0.123456f},
-                                   DriveLogValues{true, true, true, -1.0f}}) {
+    for (const DriveLogValues v :
+         {DriveLogValues{true, false, true, -0.0f}, DriveLogValues{false, true, false, 0.123456f},
+          DriveLogValues{true, true, true, -1.0f}}) {
         const auto blob = DriveLog::Encode(v);
         const std::optional<DriveLogValues> back = DriveLog::Decode(blob);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(back->gas, v.gas);
         EXPECT_EQ(back->brake, v.brake);
         EXPECT_EQ(back->assistance, v.assistance);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->wheelRotation), std::bit_cast<std::uint32_t>(v.wheelRotation));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->wheelRotation),
+                  std::bit_cast<std::uint32_t>(v.wheelRotation));
     }
     auto blob = DriveLog::Encode({});
     EXPECT_FALSE(DriveLog::Decode(std::span(blob).first(4)).has_value()) << "too short";

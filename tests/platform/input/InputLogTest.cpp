@@ -1,8 +1,9 @@
 // Input logs: every kind of event comes back from the file as Input took it and plays back into the same
 // input state; channels and frame times are kept to the bit; a log cut off by a crash keeps its whole
 // frames; malformed files are refused with the file, the frame and what is wrong.
-#include "platform/input/InputInternal.h"
 #include "platform/input/InputLog.h"
+
+#include "platform/input/InputInternal.h"
 #include "platform/input/InputLogReader.h"
 #include "tests/platform/input/InputFixture.h"
 
@@ -263,7 +264,8 @@ TEST_F(InputLogFixture, MalformedLogsAreRefusedNamingTheFileTheFrameAndTheFault)
     std::vector<std::byte> magic = header;
     magic[0] = std::byte('X');
     // A good frame: one key down and a "drive" channel of one byte.
-    const auto good = FrameRecord(Body({1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 5, 'd', 'r', 'i', 'v', 'e', 1, 0, 0, 0, 9}));
+    const auto good =
+        FrameRecord(Body({1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 5, 'd', 'r', 'i', 'v', 'e', 1, 0, 0, 0, 9}));
     const auto empty = FrameRecord(Body({0, 0, 0, 0, 0, 0, 0, 0}));
     std::vector<std::byte> cut = good;
     cut.resize(cut.size() - 3);
@@ -291,15 +293,18 @@ TEST_F(InputLogFixture, MalformedLogsAreRefusedNamingTheFileTheFrameAndTheFault)
          "frame 3: unknown event kind 99"},
         {"truncated event", Join({header, FrameRecord(Body({1, 0, 0, 0, 1, 1}))}), -1,
          "frame 1: truncated event"},
-        {"text past the frame", Join({header, FrameRecord(Body({1, 0, 0, 0, 6, 50, 0, 0, 0, 'a', 0, 0, 0, 0}))}),
-         -1, "frame 1: truncated event"},
+        {"text past the frame",
+         Join({header, FrameRecord(Body({1, 0, 0, 0, 6, 50, 0, 0, 0, 'a', 0, 0, 0, 0}))}), -1,
+         "frame 1: truncated event"},
         {"bad key code", Join({header, FrameRecord(Body({1, 0, 0, 0, 1, 0xFF, 0x7F, 1, 0, 0, 0, 0}))}), -1,
          "frame 1: bad key code"},
         {"channel past the frame",
          Join({header, FrameRecord(Body({0, 0, 0, 0, 1, 0, 0, 0, 1, 'd', 0xFF, 0, 0, 0}))}), -1,
          "frame 1: channel 'd' of 255 bytes runs past the frame"},
-        {"unknown record", Join({header, good, Bytes({'Q', 0, 0, 0, 0})}), 1, "frame 2: unknown record kind 81"},
-        {"footer miscounts", Join({header, good, footer(3)}), 1, "the footer counts 3 frames, the log holds 1"},
+        {"unknown record", Join({header, good, Bytes({'Q', 0, 0, 0, 0})}), 1,
+         "frame 2: unknown record kind 81"},
+        {"footer miscounts", Join({header, good, footer(3)}), 1,
+         "the footer counts 3 frames, the log holds 1"},
         {"bytes after the footer", Join({header, good, footer(1), Bytes({0})}), 1,
          "1 stray bytes after the footer"},
     };
