@@ -1,4 +1,5 @@
 // zarn: plays the game, or prints the stored profile (`zarn profile`).
+#include "game/car/CarPoseReport.h"
 #include "game/catalogue/CarInfo.h"
 #include "game/core/Info.h"
 #include "game/core/ProfileReport.h"
@@ -46,6 +47,10 @@ Plays Zarn. Options:
                        straight into a race: MAP 0 to 8, TYPE down or up (0 or 1), SECTION A, B,
                        C or F (the full route; or 0 to 3)
   --free-ride          with --race: a free ride (no ghost, medals or summary)
+  --input-log FILE     record every frame's time and input into FILE (docs/input-logs.md)
+  --replay FILE        play FILE back instead of the live input and clock (same scene options as
+                       when it was recorded); the run ends with the log unless --frames says otherwise
+  --print-pose         print each car's final pose as float bits when the program ends
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -151,6 +156,12 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = "--frames needs a whole number of frames above 0, not '" + std::string(v) + "'";
         } else if (a == "--screenshot")
             cl.app.screenshot = value();
+        else if (a == "--input-log")
+            cl.app.inputLog = value();
+        else if (a == "--replay")
+            cl.app.replay = value();
+        else if (a == "--print-pose")
+            CarPoseReport::enabled = true;
         else if (a == "--sandbox")
             cl.sandbox = value();
         else if (a == "--car")
@@ -195,6 +206,8 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty() && cl.race && !cl.sandbox.empty()) cl.error = "--race and --sandbox do not go together";
     cl.track.car = cl.car;
     cl.track.bot = cl.bot;
+    if (cl.error.empty() && !cl.app.inputLog.empty() && !cl.app.replay.empty())
+        cl.error = "--input-log and --replay cannot be used together";
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;

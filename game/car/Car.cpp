@@ -2,6 +2,7 @@
 #include "game/car/Car.h"
 
 #include "game/car/CarAudio.h"
+#include "game/car/CarPoseReport.h"
 #include "game/car/Wheel.h"
 #include "game/core/Engine.h"
 #include "game/core/Info.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 Car::Car() {
     // Idle through the countdown: Begin enables the per-step work.
@@ -133,6 +135,12 @@ void Car::OnFinish() {
 void Car::OnQuit() {
     // The lamp materials are shared by every car of the model: none may stay lit.
     if (carLight) carLight->UpdateLights(CarLight::Type::None);
+}
+
+void Car::OnApplicationQuit() {
+    if (!CarPoseReport::enabled) return;
+    std::printf("zarn: %s\n", CarPoseReport::Line(*this).c_str());
+    std::fflush(stdout);
 }
 
 float Car::Speed() const {

@@ -144,6 +144,8 @@ public:
     void RotateWheel(float value) { wheelRotationValue = value; }
     void AddAssistance();
     void RemoveAssistance();
+    /// The steering goes through the assisted filter (AddAssistance), not the raw one.
+    bool Assisted() const { return dynamic_cast<const Assistance*>(control.get()) != nullptr; }
     /// Places the car at a start point; the model's rotation is (x + 90, y + 180, z) degrees.
     void Set(const platform::Vector3& position, const platform::Vector3& rotation);
     void OnFinish();
@@ -195,6 +197,8 @@ public:
     void Update() override;
     void OnCollisionEnter(const platform::Collision& collision) override { OnImpact(collision); }
     void OnCollisionStay(const platform::Collision& collision) override { OnImpact(collision); }
+    /// Prints the car's pose when asked to (CarPoseReport).
+    void OnApplicationQuit() override;
 
 private:
     /// The decay of the drift, resumed after every physics step.

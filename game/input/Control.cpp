@@ -1,6 +1,7 @@
 #include "game/input/Control.h"
 
 #include "game/car/Car.h"
+#include "game/input/DriveLog.h"
 #include "game/input/IControl.h"
 #include "platform/input/Input.h"
 
@@ -28,6 +29,11 @@ void Control::RunUpdate() {
     Car* c = car.get();
     if (!c || !control) return;
     control->Update();
+    DriveLog::Record(*control);
+    if (const std::optional<DriveLogValues> logged = DriveLog::Read()) {
+        DriveLog::Drive(*c, *logged);
+        return;
+    }
     c->gasPressed = control->Gas();
     c->brakePressed = control->Brake();
     c->wheelRotationValue = control->WheelRotation();

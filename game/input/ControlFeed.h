@@ -1,6 +1,7 @@
 // ControlFeed: writes a driving scheme's values into a car once per frame, as the race's control does:
 // the scheme's Update, then gas, brake and steering into the car, which reads them in its physics steps.
-// The sandbox and the tests drive a car with it (the bot, a recorded log, any IControl).
+// The sandbox and the tests drive a car with it (the bot, a recorded log, any IControl). While an input log
+// is written, each frame's values go into its "drive" channel; while one is played, those values drive.
 #pragma once
 
 #include "platform/core/Component.h"

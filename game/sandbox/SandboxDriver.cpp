@@ -2,6 +2,7 @@
 #include "game/sandbox/SandboxDriver.h"
 
 #include "game/car/Car.h"
+#include "game/input/DriveLog.h"
 #include "platform/input/Input.h"
 #include "platform/os/Application.h"
 
@@ -84,6 +85,12 @@ void SandboxDriver::Update() {
     if (in.reset && onReset) onReset();
     if (in.nextCar && onNextCar) onNextCar();
     if (Car* driven = car.get()) {
+        DriveLog::Record(DriveLogValues{in.gas, in.brake, driven->Assisted(), in.steer});
+        // A played log drives with the values it recorded (a run the bot drove replays without it).
+        if (const std::optional<DriveLogValues> logged = DriveLog::Read()) {
+            DriveLog::Drive(*driven, *logged);
+            return;
+        }
         driven->PressGas(in.gas);
         driven->PressBrake(in.brake);
         driven->RotateWheel(in.steer);

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/InputLog.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/net/WebRequest.h"
@@ -20,6 +21,7 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -53,10 +55,25 @@ bool App::lastFramePresented() {
 }
 
 int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
+    // A log that cannot be played is refused before anything starts; the message names the file.
+    if (!config.replay.empty()) {
+        if (Status opened = InputLog::StartReplay(config.replay, config.frames < 0); !opened) {
+            std::fprintf(stderr, "zarn: %s\n", opened.error().c_str());
+            return exitUsage;
+        }
+    }
+    const bool replaying = !config.replay.empty();
+    const bool emptyReplay = replaying && !InputLog::replaying();
     Application::isHeadless = config.headless;
     if (!config.dataDir.empty()) Paths::SetDataDir(config.dataDir);
     // The key that protects the saved password lives with the profile it protects.
     SecureStorage::SetKeyDirectory(Paths::persistentDataPath());
+
+    struct LogGuard {
+        ~LogGuard() {
+            if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
+        }
+    } logGuard;
 
     if (Status settings = Settings::Load(); !settings) {
         Log::Error(settings.error());
@@ -94,8 +111,11 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             return exitNoGraphics;
         }
         window = std::move(made).value();
-        if (Status devices = InputEvents::OpenDevices(); !devices)
-            Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
+        // A replay has the devices of its log (its first frame connects them), not those plugged in now.
+        if (!replaying) {
+            if (Status devices = InputEvents::OpenDevices(); !devices)
+                Log::Warning("input devices: " + devices.error() + "; keyboard, mouse and touch still work");
+        }
     }
 
     // Sound: the output device, or silence (headless runs are always silent).
@@ -113,9 +133,14 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         Input::BeginFrame();
         WebRequest::PumpAll(); // web requests move on without ever blocking the frame
         if (window) {
-            window->PollEvents([](const SDL_Event& e) { InputEvents::HandleEvent(e); });
+            // A replay plays the log's events and leaves the live ones out; closing the window still quits.
+            if (InputLog::replaying())
+                window->PollEvents([](const SDL_Event&) {});
+            else
+                window->PollEvents([](const SDL_Event& e) { InputEvents::HandleEvent(e); });
             if (window->quitRequested()) MainLoop::RequestQuit();
         }
+        InputLog::InjectFrame();
         if (Application::IsQuitRequested()) MainLoop::RequestQuit();
         Input::EndFrame(Time::unscaledDeltaTime());
         Audio::Update();
@@ -151,12 +176,23 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
 
     int code = exitOk;
-    if (Status booted = boot(); !booted) {
+    Status recording;
+    if (!config.inputLog.empty()) recording = InputLog::StartRecording(config.inputLog);
+    if (!recording) {
+        Log::Error(recording.error());
+        code = exitSetup;
+    } else if (Status booted = boot(); !booted) {
         Log::Error(booted.error());
         code = exitSetup;
     } else {
-        MainLoop::Run(config.frames);
+        // A log without frames has nothing to play: the run ends at once, in order.
+        MainLoop::Run(emptyReplay ? 0 : config.frames);
+        if (!InputLog::error().empty()) {
+            std::fprintf(stderr, "zarn: %s\n", InputLog::error().c_str());
+            code = exitUsage;
+        }
     }
+    if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
 
     MainLoop::Reset();
     WebRequest::AbortAll();

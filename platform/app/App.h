@@ -18,12 +18,14 @@ struct AppConfig {
     int width = 0, height = 0; ///< window size; 0 = the settings' size
     bool fullscreen = false;
     bool noWindow = false; ///< no window and no GL at all (tools that only need the loop)
+    std::string inputLog;  ///< record every frame's time, input and game channels into this file
+    std::string replay;    ///< play this input log back instead of the live input and clock
 };
 
 /// Process exit codes of Run.
 enum AppExit : int {
     exitOk = 0,
-    exitUsage = 2,      ///< bad command line
+    exitUsage = 2,      ///< bad command line, or an input log that cannot be played
     exitSetup = 3,      ///< settings, content or the preferences store could not be used
     exitNoGraphics = 4, ///< no window or GL context could be made
 };

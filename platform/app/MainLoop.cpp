@@ -4,6 +4,7 @@
 #include "platform/app/FramePacer.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputLog.h"
 
 #include <chrono>
 
@@ -17,7 +18,8 @@ struct LoopState {
     bool quitRequested = false;
     bool hasQuit = false;
     // Virtual clock: frame k ends at baseNs + (k - baseFrame) * 1e9 / rate, so 1/60 s frames add up
-    // exactly; the base moves when the rate changes.
+    // exactly; the base moves when the rate changes. On the real clock it adds up the frames' times too
+    // (the real time of a logged run).
     std::int64_t virtualNs = 0;
     std::int64_t baseNs = 0;
     std::int64_t baseFrame = 0;
@@ -87,12 +89,20 @@ struct FixedStepGuard {
 bool MainLoop::RunFrame() {
     if (state.hasQuit) return false;
     bool virtualClock = clock == Clock::Virtual;
+    // A logged run's real time is the sum of its frames' times, as on the virtual clock, so that routines
+    // waiting real seconds resume in the same frames when the log is played back.
+    const bool replaying = InputLog::replaying();
+    const bool logged = replaying || InputLog::recording();
     if (virtualClock) lifecycle::SetRealtimeSource(&VirtualNow);
 
     // 1. Input.
     if (pollEvents) pollEvents();
-    // 2. Clock.
-    std::int64_t delta = virtualClock ? VirtualFrameDelta() : RealFrameDelta();
+    // 2. Clock: a replayed frame lasts what it lasted when it was recorded.
+    std::int64_t delta = replaying ? 0 : virtualClock ? VirtualFrameDelta() : RealFrameDelta();
+    if (logged) {
+        delta = InputLog::FrameDelta(delta);
+        lifecycle::SetRealtimeSource(&VirtualNow);
+    }
     lifecycle::BeginFrame(delta);
     // 3. Fixed steps.
     while (lifecycle::BeginFixedStep()) {
@@ -116,10 +126,10 @@ bool MainLoop::RunFrame() {
     // 7. Present, then pace or advance the virtual clock.
     if (present) present();
     ++state.frames;
-    if (virtualClock)
-        state.virtualNs += delta;
-    else
-        Pace();
+    state.virtualNs += delta;
+    if (!virtualClock) Pace();
+    // The logged frame is complete; a replay whose log is done (or bad) ends the run here.
+    if (logged && !InputLog::EndFrame()) state.quitRequested = true;
 
     if (state.quitRequested) {
         QuitSequence();

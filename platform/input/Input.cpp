@@ -2,6 +2,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/input/InputInternal.h"
+#include "platform/input/InputLogEvent.h"
 #include "platform/input/TouchTracker.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
@@ -90,6 +91,23 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+/// Where this frame's events go as they come (an input log being written), and whether the frame's event
+/// part is open (between BeginFrame and EndFrame). Kept apart from State: Reset does not stop a log.
+inputinternal::EventSink eventSink = nullptr;
+bool takingEvents = false;
+
+/// Hands an event to the sink; `fill` sets its fields, and runs only when someone listens.
+template <class Fill> void Tell(InputLogEvent::Kind kind, Fill&& fill) {
+    if (!eventSink || !takingEvents) return;
+    InputLogEvent e;
+    e.kind = kind;
+    fill(e);
+    eventSink(e);
+}
+void Tell(InputLogEvent::Kind kind, int index = 0) {
+    Tell(kind, [&](InputLogEvent& e) { e.index = index; });
 }
 
 bool ValidKey(KeyCode key) {
@@ -362,9 +380,11 @@ void Input::BeginFrame() {
     s.text.clear();
     s.mouseDelta = s.mouseScroll = Vector2::zero;
     s.touches.BeginFrame();
+    takingEvents = true;
 }
 
 void Input::EndFrame(float unscaledDeltaTime) {
+    takingEvents = false;
     assert(unscaledDeltaTime >= 0 && "frame time must not be negative");
     const float seconds = std::fmax(unscaledDeltaTime, 0.0f);
     State& s = S();
@@ -382,11 +402,13 @@ void Input::Reset() {
 void Input::InjectKey(KeyCode key, bool down) {
     assert(key != KeyCode::None && "KeyCode::None is no key");
     if (key == KeyCode::None || !ValidKey(key)) return;
+    Tell(InputLogEvent::Kind::Key, [&](InputLogEvent& e) { e.index = int(key), e.down = down; });
     S().keys.Set(static_cast<size_t>(key), down);
 }
 
 void Input::InjectMouseButton(int button, bool down) {
     if (!ValidMouseButton(button)) return;
+    Tell(InputLogEvent::Kind::MouseButton, [&](InputLogEvent& e) { e.index = button, e.down = down; });
     State& s = S();
     const bool was = s.mouseButtons.held[button];
     s.mouseButtons.Set(button, down);
@@ -397,6 +419,7 @@ void Input::InjectMouseButton(int button, bool down) {
 }
 
 void Input::InjectMouseMove(Vector2 position) {
+    Tell(InputLogEvent::Kind::MouseMove, [&](InputLogEvent& e) { e.value = {position.x, position.y, 0}; });
     State& s = S();
     if (s.mousePositionKnown) s.mouseDelta += position - s.mousePosition;
     s.mousePosition = position;
@@ -405,10 +428,16 @@ void Input::InjectMouseMove(Vector2 position) {
 }
 
 void Input::InjectMouseScroll(Vector2 delta) {
+    Tell(InputLogEvent::Kind::MouseScroll, [&](InputLogEvent& e) { e.value = {delta.x, delta.y, 0}; });
     S().mouseScroll += delta;
 }
 
 void Input::InjectTouch(long long fingerId, Vector2 position, TouchPhase phase) {
+    Tell(InputLogEvent::Kind::Touch, [&](InputLogEvent& e) {
+        e.finger = fingerId;
+        e.value = {position.x, position.y, 0};
+        e.phase = phase;
+    });
     State& s = S();
     if (!s.touchDevice) {
         s.touchDevice = true;
@@ -432,11 +461,15 @@ void Input::InjectTouch(long long fingerId, Vector2 position, TouchPhase phase) 
 }
 
 void Input::InjectText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    Tell(InputLogEvent::Kind::Text, [&](InputLogEvent& e) { e.text = utf8; });
     S().text += utf8;
 }
 
 void Input::InjectGamepadButton(int pad, int button, bool down) {
     if (!ValidPad(pad) || !ValidButton(button)) return;
+    Tell(InputLogEvent::Kind::GamepadButton,
+         [&](InputLogEvent& e) { e.index = pad, e.sub = button, e.down = down; });
     Pad& p = S().pads[pad];
     p.connected = true;
     p.buttons.Set(button, down);
@@ -445,6 +478,8 @@ void Input::InjectGamepadButton(int pad, int button, bool down) {
 void Input::InjectGamepadAxis(int pad, int axis, float value) {
     assert(axis >= 0 && axis < gamepadAxisCount && "gamepad axis out of range");
     if (!ValidPad(pad) || axis < 0 || axis >= gamepadAxisCount) return;
+    Tell(InputLogEvent::Kind::GamepadAxis,
+         [&](InputLogEvent& e) { e.index = pad, e.sub = axis, e.value.x = value; });
     Pad& p = S().pads[pad];
     p.connected = true;
     const bool trigger = axis >= static_cast<int>(GamepadAxis::LeftTrigger);
@@ -454,12 +489,17 @@ void Input::InjectGamepadAxis(int pad, int axis, float value) {
 void Input::InjectJoystickAxis(int joystick, int axis, float value) {
     assert(joystick >= 0 && joystick < maxJoysticks && "joystick number out of range");
     if (joystick < 0 || joystick >= maxJoysticks || axis < 0 || axis >= maxJoystickAxes) return;
+    Tell(InputLogEvent::Kind::JoystickAxis,
+         [&](InputLogEvent& e) { e.index = joystick, e.sub = axis, e.value.x = value; });
     Joystick& j = S().joysticks[joystick];
     j.connected = true;
     j.axes[axis] = std::fmin(std::fmax(value, -1.0f), 1.0f);
 }
 
 void Input::InjectAxisValue(std::string_view name, float value) {
+    // Names longer than a log can hold match no axis of the configuration anyway.
+    if (name.size() <= 255)
+        Tell(InputLogEvent::Kind::AxisValue, [&](InputLogEvent& e) { e.text = name, e.value.x = value; });
     State& s = S();
     const float clamped = std::fmin(std::fmax(value, -1.0f), 1.0f);
     if (clamped == 0) {
@@ -470,6 +510,7 @@ void Input::InjectAxisValue(std::string_view name, float value) {
 }
 
 void Input::InjectAcceleration(Vector3 gravityInG) {
+    Tell(InputLogEvent::Kind::Acceleration, [&](InputLogEvent& e) { e.value = gravityInG; });
     S().acceleration = gravityInG;
 }
 
@@ -485,12 +526,14 @@ int FreeGamepadSlot() {
 
 void ConnectGamepad(int slot) {
     if (!ValidPad(slot)) return;
+    Tell(InputLogEvent::Kind::GamepadConnect, slot);
     S().pads[slot] = Pad{};
     S().pads[slot].connected = true;
 }
 
 void DisconnectGamepad(int slot) {
     if (!ValidPad(slot)) return;
+    Tell(InputLogEvent::Kind::GamepadDisconnect, slot);
     Pad& p = S().pads[slot];
     p.buttons.ReleaseAll();
     p.axes = {};
@@ -505,20 +548,24 @@ int FreeJoystickSlot() {
 
 void ConnectJoystick(int slot) {
     if (slot < 0 || slot >= maxJoysticks) return;
+    Tell(InputLogEvent::Kind::JoystickConnect, slot);
     S().joysticks[slot] = Joystick{};
     S().joysticks[slot].connected = true;
 }
 
 void DisconnectJoystick(int slot) {
     if (slot < 0 || slot >= maxJoysticks) return;
+    Tell(InputLogEvent::Kind::JoystickDisconnect, slot);
     S().joysticks[slot] = Joystick{};
 }
 
 void SetTouchDevicePresent(bool present) {
+    Tell(InputLogEvent::Kind::TouchDevice, [&](InputLogEvent& e) { e.down = present; });
     S().touchDevice = present;
 }
 
 void ReleaseEverything() {
+    Tell(InputLogEvent::Kind::FocusLost);
     State& s = S();
     s.keys.ReleaseAll();
     const bool mouseWasDown = s.mouseButtons.held[0];
@@ -527,6 +574,48 @@ void ReleaseEverything() {
         pad.buttons.ReleaseAll();
     if (mouseWasDown) s.touches.Up(mouseFinger, true, s.mousePosition, true);
     s.touches.CancelAll();
+}
+
+void SetEventSink(EventSink sink) {
+    eventSink = sink;
+}
+
+void DescribeDevices(EventSink sink) {
+    const State& s = S();
+    const auto tell = [&](InputLogEvent::Kind kind, int index, int sub = 0, float value = 0,
+                          bool down = false) {
+        InputLogEvent e;
+        e.kind = kind;
+        e.index = index;
+        e.sub = sub;
+        e.value.x = value;
+        e.down = down;
+        sink(e);
+    };
+    using Kind = InputLogEvent::Kind;
+    for (int p = 0; p < maxGamepads; ++p) {
+        const Pad& pad = s.pads[p];
+        if (!pad.connected) continue;
+        tell(Kind::GamepadConnect, p);
+        for (int a = 0; a < gamepadAxisCount; ++a)
+            if (pad.axes[a] != 0) tell(Kind::GamepadAxis, p, a, pad.axes[a]);
+        for (int b = 0; b < gamepadButtonCount; ++b)
+            if (pad.buttons.held[b]) tell(Kind::GamepadButton, p, b, 0, true);
+    }
+    for (int j = 0; j < maxJoysticks; ++j) {
+        const Joystick& joystick = s.joysticks[j];
+        if (!joystick.connected) continue;
+        tell(Kind::JoystickConnect, j);
+        for (int a = 0; a < maxJoystickAxes; ++a)
+            if (joystick.axes[a] != 0) tell(Kind::JoystickAxis, j, a, joystick.axes[a]);
+    }
+    if (s.touchDevice) tell(Kind::TouchDevice, 0, 0, 0, true);
+    if (s.acceleration.x != 0 || s.acceleration.y != 0 || s.acceleration.z != 0) {
+        InputLogEvent e;
+        e.kind = Kind::Acceleration;
+        e.value = s.acceleration;
+        sink(e);
+    }
 }
 
 } // namespace inputinternal

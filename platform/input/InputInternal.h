@@ -1,5 +1,10 @@
-// InputInternal: the device hooks behind Input that only InputEvents.cpp uses (not for other code).
+// InputInternal: the device hooks behind Input that only InputEvents.cpp and the input log use (not for
+// other code).
 #pragma once
+
+namespace platform {
+struct InputLogEvent;
+}
 
 namespace platform::inputinternal {
 
@@ -16,5 +21,15 @@ void DisconnectJoystick(int slot);
 void SetTouchDevicePresent(bool present);
 /// Focus lost: every held key, mouse button and pad button goes up in this frame; touches are Canceled.
 void ReleaseEverything();
+
+/// Receives every event Input takes between BeginFrame and EndFrame (injections and the hooks above), as
+/// an input log records them; null stops it. Events outside that window (a test poking Input between
+/// frames) are not passed on.
+using EventSink = void (*)(const InputLogEvent&);
+void SetEventSink(EventSink sink);
+/// Tells `sink` the devices there now as the events that would make them: each pad and joystick connected
+/// with its axes and held buttons, the touch screen, the tilt. A log starts with them, so its replay starts
+/// with the devices its recording had (a button held then reads as pressed in the replay's first frame).
+void DescribeDevices(EventSink sink);
 
 } // namespace platform::inputinternal
