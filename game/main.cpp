@@ -32,6 +32,7 @@ Plays Zarn. Options:
   --headless           no window: offscreen rendering and a virtual clock
   --frames N           quit in order after N frames
   --screenshot FILE    with --frames, write a PNG of the last frame
+  --no-draw            with --headless, draw only the screenshot's frame (long bot runs)
   --window WxH         window size (default 1280x720)
   --fullscreen         start in fullscreen (F11 toggles)
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
@@ -108,7 +109,8 @@ void ParseRace(std::string_view map, std::string_view type, std::string_view sec
 
 /// The race of the command line: the selection, the car (any case) and the bot, then the race scene.
 platform::Status StartRace(const CommandLine& cl) {
-    if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) return content;
+    if (GameContent::Catalogue().maps.empty())
+        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) return content;
     RegisterGameScenes();
     Info::map = cl.raceMap;
     Info::mapType = cl.raceType;
@@ -148,6 +150,8 @@ CommandLine Parse(int argc, char** argv) {
             cl.app.dataDir = value();
         else if (a == "--headless")
             cl.app.headless = true;
+        else if (a == "--no-draw")
+            cl.app.noDraw = true;
         else if (a == "--fullscreen")
             cl.app.fullscreen = true;
         else if (a == "--frames") {
@@ -208,6 +212,7 @@ CommandLine Parse(int argc, char** argv) {
     cl.track.bot = cl.bot;
     if (cl.error.empty() && !cl.app.inputLog.empty() && !cl.app.replay.empty())
         cl.error = "--input-log and --replay cannot be used together";
+    if (cl.error.empty() && cl.app.noDraw && !cl.app.headless) cl.error = "--no-draw needs --headless";
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";
     return cl;
@@ -230,6 +235,24 @@ int main(int argc, char** argv) {
         return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
     }
 
+    if (cl.race && !cl.car.empty()) {
+        // A car the catalogue does not know is a bad command line like the others: said before a window
+        // opens, with the cars there are.
+        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) {
+            std::fprintf(stderr, "zarn: %s\n", content.error().c_str());
+            return platform::exitSetup;
+        }
+        std::string list;
+        bool known = false;
+        for (const CarInfo& car : GameContent::Catalogue().cars) {
+            known = known || MyUtils::StringUtils::EqualsIgnoreCase(car.key, cl.car);
+            list += (list.empty() ? "" : ", ") + car.key;
+        }
+        if (!known) {
+            std::fprintf(stderr, "zarn: --car: no car named '%s' (known: %s)\n%s", cl.car.c_str(), list.c_str(), usage);
+            return platform::exitUsage;
+        }
+    }
     if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); });
     if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())

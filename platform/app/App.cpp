@@ -162,9 +162,13 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         auto screenshotDue = [&] {
             return !config.screenshot.empty() && Time::frameCount() == config.frames;
         };
-        MainLoop::render = [&, screenshotDue] { presenter->Render(screenshotDue()); };
-        MainLoop::present = [&, screenshotDue] {
+        const bool drawNone = config.noDraw && config.headless;
+        MainLoop::render = [&, screenshotDue, drawNone] {
+            if (!drawNone || screenshotDue()) presenter->Render(screenshotDue());
+        };
+        MainLoop::present = [&, screenshotDue, drawNone] {
             const bool shoot = screenshotDue();
+            if (drawNone && !shoot) return;
             presenter->Present([&] {
                 if (!shoot) return;
                 if (Status shot = window->SaveScreenshot(config.screenshot); !shot) Log::Error(shot.error());

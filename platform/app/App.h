@@ -20,6 +20,8 @@ struct AppConfig {
     bool noWindow = false; ///< no window and no GL at all (tools that only need the loop)
     std::string inputLog;  ///< record every frame's time, input and game channels into this file
     std::string replay;    ///< play this input log back instead of the live input and clock
+    /// Headless: draw only the screenshot's frame (long bot runs and tests; the rules run as always).
+    bool noDraw = false;
 };
 
 /// Process exit codes of Run.
