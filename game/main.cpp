@@ -31,12 +31,15 @@ Plays Zarn. Options:
   --fullscreen         start in fullscreen (F11 toggles)
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
                        menus; car for the driving sandbox (car/drive: a scripted drive)
-                       track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot])
+                       track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot]
+                       [--touch LAYOUT])
   --car K              with --sandbox car or track: the car to drive, by key (Kite, Ember, ...; any case)
   --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)
   --section S          with --sandbox track: A, B, C or F (the full route); default A
   --uphill             with --sandbox track: drive the section uphill
   --bot                with --sandbox track: the bot drives
+  --touch LAYOUT       with --sandbox track: drive with a touch layout and see its graphics (recommend,
+                       simple, arrows, wheel, accelerometer); the mouse is the finger
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -105,6 +108,8 @@ CommandLine Parse(int argc, char** argv) {
             cl.track.uphill = true, cl.trackFlags = true;
         else if (a == "--bot")
             cl.track.bot = true, cl.trackFlags = true;
+        else if (a == "--touch")
+            cl.track.touch = value(), cl.trackFlags = true;
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -119,7 +124,7 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car") && cl.sandbox != "track")
         cl.error = "--car needs --sandbox car or --sandbox track (the race does not take it yet)";
     if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
-        cl.error = "--map, --section, --uphill and --bot need --sandbox track";
+        cl.error = "--map, --section, --uphill, --bot and --touch need --sandbox track";
     cl.track.car = cl.car;
     if (cl.error.empty() && !cl.app.screenshot.empty() && cl.app.frames < 1)
         cl.error = "--screenshot needs --frames N (the screenshot is of the last frame)";

@@ -146,7 +146,7 @@ SpritePtr TouchOverlayArt::PadBrake(int w, int h) {
     return Cached("touch-pad-brake-" + Size(w, h), w, h, [=] {
         Painter p(w, h);
         HudBox(p, 16);
-        Chevron(p, float(w) / 2, float(h) / 2, float(h) * 0.3f, 90, float(h) * 0.09f, Palette::text);
+        Chevron(p, float(w) / 2, float(h) / 2, float(h) * 0.36f, 90, float(h) * 0.12f, Palette::text);
         return p.ToBitmap();
     });
 }
