@@ -16,10 +16,14 @@ using Action = KeyBindings::Action;
 std::shared_ptr<IControl> Control::MakeScheme(Preference::Control value, platform::Transform* inGame,
                                               std::function<void()> onPause) {
     switch (value) {
-    case Preference::Control::Joystick: return std::make_shared<Gamepad>();
-    case Preference::Control::Keyboard: return std::make_shared<Keyboard>();
-    case Preference::Control::SteeringWheel: return std::make_shared<SteeringWheel>();
-    default: return std::make_shared<TouchControl>(value, inGame, std::move(onPause));
+    case Preference::Control::Joystick:
+        return std::make_shared<Gamepad>();
+    case Preference::Control::Keyboard:
+        return std::make_shared<Keyboard>();
+    case Preference::Control::SteeringWheel:
+        return std::make_shared<SteeringWheel>();
+    default:
+        return std::make_shared<TouchControl>(value, inGame, std::move(onPause));
     }
 }
 

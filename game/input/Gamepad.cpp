@@ -16,7 +16,7 @@ bool Gamepad::Brake() const {
 }
 
 float Gamepad::WheelRotation() const {
-    return BoundInput::Combined(Input::GetAxis("Horizontal"),
-                                BoundInput::Steering(BoundInput::ButtonHeld(Action::Left),
-                                                     BoundInput::ButtonHeld(Action::Right)));
+    return BoundInput::Combined(
+        Input::GetAxis("Horizontal"),
+        BoundInput::Steering(BoundInput::ButtonHeld(Action::Left), BoundInput::ButtonHeld(Action::Right)));
 }

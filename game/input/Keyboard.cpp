@@ -18,6 +18,7 @@ bool Keyboard::Brake() const {
 }
 
 float Keyboard::WheelRotation() const {
-    return BoundInput::Combined(Input::GetAxis("Horizontal"), BoundInput::Steering(BoundInput::KeyHeld(Action::Left),
-                                                                                   BoundInput::KeyHeld(Action::Right)));
+    return BoundInput::Combined(
+        Input::GetAxis("Horizontal"),
+        BoundInput::Steering(BoundInput::KeyHeld(Action::Left), BoundInput::KeyHeld(Action::Right)));
 }

@@ -9,7 +9,8 @@ using MyUtils::ScreenUtils;
 TouchControl::Arrows::Arrows(TouchControl& control, platform::Transform* inGame)
     : TouchScreen(control), turnLeft(ScreenUtils::GetViewportRatioMargin(turnLeft16x9)),
       turnRight(ScreenUtils::GetViewportRatioMargin(turnRight16x9)),
-      gas(ScreenUtils::GetViewportRatioMargin(gas16x9)), brake(ScreenUtils::GetViewportRatioMargin(brake16x9)) {
+      gas(ScreenUtils::GetViewportRatioMargin(gas16x9)),
+      brake(ScreenUtils::GetViewportRatioMargin(brake16x9)) {
     if (inGame) graphic = &TouchOverlays::ArrowsControl(*inGame);
 }
 

@@ -17,7 +17,8 @@
 using platform::Input;
 using platform::TouchPhase;
 
-TouchControl::Finger::Finger(const platform::Touch& touch) : exist(true), start(touch.position), touch_(touch) {}
+TouchControl::Finger::Finger(const platform::Touch& touch)
+    : exist(true), start(touch.position), touch_(touch) {}
 
 float TouchControl::Finger::GetX(float value) {
     return platform::Screen::width > 0 ? value / float(platform::Screen::width) : 0.5f;
@@ -53,15 +54,26 @@ void TouchControl::TouchScreen::Model::Disable() {
     enabled = false;
 }
 
-TouchControl::TouchControl(Preference::Control scheme, platform::Transform* inGame, std::function<void()> onPause)
+TouchControl::TouchControl(Preference::Control scheme, platform::Transform* inGame,
+                           std::function<void()> onPause)
     : pause(std::move(onPause)) {
     switch (scheme) {
-    case Preference::Control::Recommend: screen = std::make_unique<Recommend>(*this, inGame); break;
-    case Preference::Control::Simple: screen = std::make_unique<Simple>(*this); break;
-    case Preference::Control::Wheel: screen = std::make_unique<Wheel>(*this, inGame); break;
-    case Preference::Control::Accelerometer: screen = std::make_unique<Accelerometer>(*this); break;
+    case Preference::Control::Recommend:
+        screen = std::make_unique<Recommend>(*this, inGame);
+        break;
+    case Preference::Control::Simple:
+        screen = std::make_unique<Simple>(*this);
+        break;
+    case Preference::Control::Wheel:
+        screen = std::make_unique<Wheel>(*this, inGame);
+        break;
+    case Preference::Control::Accelerometer:
+        screen = std::make_unique<Accelerometer>(*this);
+        break;
     // The options' default; also what a value outside the touch schemes falls back to.
-    default: screen = std::make_unique<Arrows>(*this, inGame); break;
+    default:
+        screen = std::make_unique<Arrows>(*this, inGame);
+        break;
     }
 }
 
@@ -104,7 +116,8 @@ void TouchControl::Update() {
                 return;
             }
         }
-        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) fingersToRemove.push_back(finger);
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)
+            fingersToRemove.push_back(finger);
         if (!finger->pauseCorner) screen->Tap(*finger);
     }
     screen->OnEndUpdate();

@@ -134,7 +134,7 @@ public:
 private:
     bool brake = false, gas = false;
     float wheelRotation = 0;
-    std::vector<FingerPtr> live;           ///< one per current touch, in touch order
+    std::vector<FingerPtr> live;            ///< one per current touch, in touch order
     std::vector<FingerPtr> fingersToRemove; ///< their touch ended in the previous frame
     std::unique_ptr<TouchScreen> screen;
     std::function<void()> pause;

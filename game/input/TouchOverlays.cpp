@@ -47,7 +47,8 @@ GameObject& TouchOverlays::Recommended(Transform& inGame) {
     Picture(pad, TouchOverlayArt::PadRing(int(padSize)));
     // Dragging the thumb down past a tenth of the screen's height (108 units) brakes: the mark sits there.
     const float markW = 136, markH = 72;
-    GameObject& brake = Look::Object("Brake", pad.transform(), {(padSize - markW) / 2, padSize + 48, markW, markH});
+    GameObject& brake =
+        Look::Object("Brake", pad.transform(), {(padSize - markW) / 2, padSize + 48, markW, markH});
     Picture(brake, TouchOverlayArt::PadBrake(int(markW), int(markH)));
     return pad;
 }

@@ -22,7 +22,8 @@ platform::GameObject* WheelChild(platform::GameObject* overlay) {
 } // namespace
 
 void TouchControl::Wheel::WheelModel::Rotate(float value) {
-    if (gameObject) gameObject->transform().SetLocalRotation(platform::Quaternion::Euler(0, 0, value * graphicTurn));
+    if (gameObject)
+        gameObject->transform().SetLocalRotation(platform::Quaternion::Euler(0, 0, value * graphicTurn));
 }
 
 TouchControl::Wheel::Wheel(TouchControl& control, platform::Transform* inGame)

@@ -50,8 +50,10 @@ constexpr const char* botHelp = "THE BOT DRIVES   R RESTART   ESC QUIT";
 constexpr const char* touchHelp = "THE MOUSE IS THE FINGER   R RESTART   ESC QUIT";
 /// The touch layouts by the names --touch takes.
 constexpr std::pair<const char*, Preference::Control> touchLayouts[] = {
-    {"recommend", Preference::Control::Recommend}, {"simple", Preference::Control::Simple},
-    {"arrows", Preference::Control::Arrows},       {"wheel", Preference::Control::Wheel},
+    {"recommend", Preference::Control::Recommend},
+    {"simple", Preference::Control::Simple},
+    {"arrows", Preference::Control::Arrows},
+    {"wheel", Preference::Control::Wheel},
     {"accelerometer", Preference::Control::Accelerometer}};
 /// The quality the day far plane follows until the options exist: the first-run default.
 constexpr int defaultQuality = 1;
@@ -150,7 +152,8 @@ platform::Status LoadTrackSandbox(const TrackSandboxOptions& options) {
             if (MyUtils::StringUtils::EqualsIgnoreCase(options.touch, name)) next.touch = layout;
             list += (list.empty() ? "" : ", ") + std::string(name);
         }
-        if (!next.touch) return platform::Error{"no touch layout '" + options.touch + "' (known: " + list + ")"};
+        if (!next.touch)
+            return platform::Error{"no touch layout '" + options.touch + "' (known: " + list + ")"};
         if (next.bot) return platform::Error{"--touch and --bot both drive: choose one"};
     }
     if (!MapRoads::Get(next.map))
@@ -239,7 +242,8 @@ platform::Routine TrackSandbox::Run() {
         // The race's control with a touch layout, its graphics on a 1920 x 1080 sheet in the middle of a
         // canvas that fits the screen's height, as the race HUD's in-game part is.
         GameObject& canvasObject = GameObject::Create<platform::RectTransform>("TouchHud", &transform());
-        canvasObject.AddComponent<platform::Canvas>().sortingOrder = 1; // over the sandbox's boxes: the layout is what is shown
+        canvasObject.AddComponent<platform::Canvas>().sortingOrder =
+            1; // over the sandbox's boxes: the layout is what is shown
         canvasObject.AddComponent<platform::CanvasScaler>().matchWidthOrHeight = 1;
         GameObject& sheet = GameObject::Create<platform::RectTransform>("InGame", &canvasObject.transform());
         auto& rect = static_cast<platform::RectTransform&>(sheet.transform());

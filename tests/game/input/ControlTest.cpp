@@ -2,6 +2,7 @@
 // axes; the player's bindings; the scheme per preference and its steering filter in a real car; the
 // pause and restart inputs; the values landing in the car.
 #include "game/input/Control.h"
+
 #include "game/input/Gamepad.h"
 #include "game/input/KeyBindings.h"
 #include "game/input/Keyboard.h"
@@ -65,8 +66,8 @@ TEST_F(DeviceSchemeTest, KeyboardKeysAndTheTriggers_WWithSGivesBoth) {
     Expect(keyboard, {
                          {"nothing", {}, false, false, 0},
                          {"W", [] { Key(KeyCode::W); }, true, false, 0},
-                         {"W and S (the car lets the brake win)", [] { Key(KeyCode::W), Key(KeyCode::S); }, true,
-                          true, 0},
+                         {"W and S (the car lets the brake win)", [] { Key(KeyCode::W), Key(KeyCode::S); },
+                          true, true, 0},
                          {"space", [] { Key(KeyCode::Space); }, false, true, 0},
                          {"bound gas: up arrow", [] { Key(KeyCode::UpArrow); }, true, false, 0},
                          {"bound brake: down arrow", [] { Key(KeyCode::DownArrow); }, false, true, 0},
@@ -74,8 +75,8 @@ TEST_F(DeviceSchemeTest, KeyboardKeysAndTheTriggers_WWithSGivesBoth) {
                          {"right arrow", [] { Key(KeyCode::RightArrow); }, false, false, 1},
                          {"right trigger", [] { Pad(GamepadAxis::RightTrigger, 0.6f); }, true, false, 0},
                          {"left trigger", [] { Pad(GamepadAxis::LeftTrigger, 0.6f); }, false, true, 0},
-                         {"a trigger inside its dead zone", [] { Pad(GamepadAxis::RightTrigger, 0.03f); }, false,
-                          false, 0},
+                         {"a trigger inside its dead zone", [] { Pad(GamepadAxis::RightTrigger, 0.03f); },
+                          false, false, 0},
                          {"stick", [] { Pad(GamepadAxis::LeftX, -0.9f); }, false, false, -1},
                      });
 }
@@ -83,18 +84,19 @@ TEST_F(DeviceSchemeTest, KeyboardKeysAndTheTriggers_WWithSGivesBoth) {
 TEST_F(DeviceSchemeTest, GamepadTriggersStickAndBoundButtons_NotTheKeys) {
     Gamepad pad;
     EXPECT_TRUE(pad.Assistance());
-    Expect(pad, {
-                    {"right trigger", [] { Pad(GamepadAxis::RightTrigger, 1); }, true, false, 0},
-                    {"left trigger", [] { Pad(GamepadAxis::LeftTrigger, 1); }, false, true, 0},
-                    {"both triggers", [] { Pad(GamepadAxis::RightTrigger, 1), Pad(GamepadAxis::LeftTrigger, 1); },
-                     true, true, 0},
-                    {"stick right", [] { Pad(GamepadAxis::LeftX, 1); }, false, false, 1},
-                    {"stick in its dead zone", [] { Pad(GamepadAxis::LeftX, 0.1f); }, false, false, 0},
-                    {"d-pad left", [] { Button(GamepadButton::DpadLeft); }, false, false, -1},
-                    {"bound gas: South", [] { Button(GamepadButton::South); }, true, false, 0},
-                    {"bound brake: West", [] { Button(GamepadButton::West); }, false, true, 0},
-                    {"W is no pad", [] { Key(KeyCode::W); }, false, false, 0},
-                });
+    Expect(pad,
+           {
+               {"right trigger", [] { Pad(GamepadAxis::RightTrigger, 1); }, true, false, 0},
+               {"left trigger", [] { Pad(GamepadAxis::LeftTrigger, 1); }, false, true, 0},
+               {"both triggers", [] { Pad(GamepadAxis::RightTrigger, 1), Pad(GamepadAxis::LeftTrigger, 1); },
+                true, true, 0},
+               {"stick right", [] { Pad(GamepadAxis::LeftX, 1); }, false, false, 1},
+               {"stick in its dead zone", [] { Pad(GamepadAxis::LeftX, 0.1f); }, false, false, 0},
+               {"d-pad left", [] { Button(GamepadButton::DpadLeft); }, false, false, -1},
+               {"bound gas: South", [] { Button(GamepadButton::South); }, true, false, 0},
+               {"bound brake: West", [] { Button(GamepadButton::West); }, false, true, 0},
+               {"W is no pad", [] { Key(KeyCode::W); }, false, false, 0},
+           });
 }
 
 TEST_F(DeviceSchemeTest, SteeringWheelPedals_BrakeRestingAtMinusOneOrZeroIsReleased_NoAssistance) {
@@ -106,23 +108,26 @@ TEST_F(DeviceSchemeTest, SteeringWheelPedals_BrakeRestingAtMinusOneOrZeroIsRelea
         Input::InjectJoystickAxis(0, 1, -1);
         Input::InjectJoystickAxis(0, axis, value);
     };
-    Expect(wheel, {
-                      {"gas pedal resting at -1", [&] { joy(1, -1); }, false, false, 0},
-                      {"gas pedal pressed", [&] { joy(1, 0.4f); }, true, false, 0},
-                      {"brake pedal at -1", [&] { joy(2, -1); }, false, false, 0},
-                      {"brake pedal at -0.5", [&] { joy(2, -0.5f); }, false, true, 0},
-                      {"brake pedal at 0", [&] { joy(2, 0); }, false, false, 0},
-                      {"brake pedal at 1", [&] { joy(2, 1); }, false, true, 0},
-                      {"wheel left", [&] { joy(0, -0.6f); }, false, false, -1},
-                      {"wheel right with both pedals",
-                       [&] { joy(1, 1), Input::InjectJoystickAxis(0, 2, 0.5f), Input::InjectJoystickAxis(0, 0, 0.6f); },
-                       true, true, 1},
-                  });
+    Expect(
+        wheel,
+        {
+            {"gas pedal resting at -1", [&] { joy(1, -1); }, false, false, 0},
+            {"gas pedal pressed", [&] { joy(1, 0.4f); }, true, false, 0},
+            {"brake pedal at -1", [&] { joy(2, -1); }, false, false, 0},
+            {"brake pedal at -0.5", [&] { joy(2, -0.5f); }, false, true, 0},
+            {"brake pedal at 0", [&] { joy(2, 0); }, false, false, 0},
+            {"brake pedal at 1", [&] { joy(2, 1); }, false, true, 0},
+            {"wheel left", [&] { joy(0, -0.6f); }, false, false, -1},
+            {"wheel right with both pedals",
+             [&] { joy(1, 1), Input::InjectJoystickAxis(0, 2, 0.5f), Input::InjectJoystickAxis(0, 0, 0.6f); },
+             true, true, 1},
+        });
 }
 
 TEST_F(DeviceSchemeTest, RebindingsDriveInsteadOfTheDefaults_KeyboardAndPad) {
     // The bindings are stored in the settings file: a file of this test's own.
-    const std::filesystem::path config = std::filesystem::path(::testing::TempDir()) / "zarn-controls-bindings";
+    const std::filesystem::path config =
+        std::filesystem::path(::testing::TempDir()) / "zarn-controls-bindings";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ASSERT_TRUE(platform::Settings::Load().ok());
     using A = KeyBindings::Action;
@@ -143,12 +148,13 @@ TEST_F(DeviceSchemeTest, RebindingsDriveInsteadOfTheDefaults_KeyboardAndPad) {
                          {"W stays gas", [] { Key(KeyCode::W); }, true, false, 0},
                      });
     Gamepad pad;
-    Expect(pad, {
-                    {"right shoulder", [] { Button(GamepadButton::RightShoulder); }, true, false, 0},
-                    {"left shoulder steers left", [] { Button(GamepadButton::LeftShoulder); }, false, false, -1},
-                    {"the stick wins over a bound button",
-                     [] { Button(GamepadButton::LeftShoulder), Pad(GamepadAxis::LeftX, 1); }, false, false, 1},
-                });
+    Expect(pad,
+           {
+               {"right shoulder", [] { Button(GamepadButton::RightShoulder); }, true, false, 0},
+               {"left shoulder steers left", [] { Button(GamepadButton::LeftShoulder); }, false, false, -1},
+               {"the stick wins over a bound button",
+                [] { Button(GamepadButton::LeftShoulder), Pad(GamepadAxis::LeftX, 1); }, false, false, 1},
+           });
     KeyBindings::ResetToDefaults();
     unsetenv("XDG_CONFIG_HOME");
     (void)platform::Settings::Load();
@@ -195,8 +201,8 @@ TEST_F(ControlTest, EachPreferenceMakesItsScheme_AndTheCarSteersThroughItsFilter
     struct Case {
         C value;
         bool touch, assisted;
-    } cases[] = {{C::Recommend, true, true}, {C::Simple, true, true},    {C::Arrows, true, true},
-                 {C::Wheel, true, true},     {C::Accelerometer, true, true}, {C::Joystick, false, true},
+    } cases[] = {{C::Recommend, true, true}, {C::Simple, true, true},         {C::Arrows, true, true},
+                 {C::Wheel, true, true},     {C::Accelerometer, true, true},  {C::Joystick, false, true},
                  {C::Keyboard, false, true}, {C::SteeringWheel, false, false}};
     for (const Case& c : cases) {
         Begin(c.value);

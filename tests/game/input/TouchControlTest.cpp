@@ -1,8 +1,9 @@
 // Touch schemes: fingers by touch order and the pause corner, then each layout's zones and pads from
 // injected touches (and the mouse as touch 0), tilt for the accelerometer layout.
+#include "game/input/TouchControl.h"
+
 #include "game/input/TouchAccelerometer.h"
 #include "game/input/TouchArrows.h"
-#include "game/input/TouchControl.h"
 #include "game/input/TouchRecommend.h"
 #include "game/input/TouchWheel.h"
 #include "game/ui/Main.h"
@@ -45,7 +46,8 @@ protected:
     }
     /// A touch at screen fractions (x from the left, y from the bottom).
     static void Touch(long long id, float x, float y, TouchPhase phase) {
-        Input::InjectTouch(id, {x * float(platform::Screen::width), y * float(platform::Screen::height)}, phase);
+        Input::InjectTouch(id, {x * float(platform::Screen::width), y * float(platform::Screen::height)},
+                           phase);
     }
     template <class Layout> Layout& As() { return static_cast<Layout&>(control->touchScreen()); }
 
@@ -107,7 +109,8 @@ TEST_F(TouchControlTest, RecommendPad_GasHeld_BrakeOnlyPastATenthDown_CoastsAfte
     ASSERT_NE(layout.model.gameObject, nullptr);
     EXPECT_TRUE(layout.model.gameObject->activeSelf());
     const platform::Vector3 start = Main::ScreenToCanvasPosition({1500, 540});
-    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y)) << "shown where it landed";
+    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y))
+        << "shown where it landed";
 
     Drive second = Frame([] { Input::InjectTouch(2, {1700, 700}, TouchPhase::Began); });
     EXPECT_TRUE(second.gas) << "a second finger on the right half changes nothing";
@@ -117,7 +120,8 @@ TEST_F(TouchControlTest, RecommendPad_GasHeld_BrakeOnlyPastATenthDown_CoastsAfte
     Drive exact = Frame([] { Input::InjectTouch(1, {1500, 432}, TouchPhase::Moved); }); // 0.1 down
     EXPECT_TRUE(exact.gas) << "exactly a tenth down is still gas";
     EXPECT_FALSE(exact.brake);
-    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y)) << "the graphic stays put";
+    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y))
+        << "the graphic stays put";
 
     Drive past = Frame([] { Input::InjectTouch(1, {1500, 431}, TouchPhase::Moved); });
     EXPECT_TRUE(past.brake);
@@ -151,7 +155,7 @@ TEST_F(TouchControlTest, SimpleDrivesByItself_TheBottomBrakesAndStopsTheGas_TheH
         float x, y;
         Drive drive;
     } cases[] = {
-        {0.2f, 0.2f, {false, true, 0}}, {0.8f, 0.29f, {false, true, 0}}, {0.2f, 0.3f, {true, false, -1}},
+        {0.2f, 0.2f, {false, true, 0}},   {0.8f, 0.29f, {false, true, 0}}, {0.2f, 0.3f, {true, false, -1}},
         {0.49f, 0.9f, {true, false, -1}}, {0.5f, 0.6f, {true, false, 1}},
     };
     Drive none = Frame();
@@ -255,9 +259,13 @@ TEST_F(TouchControlTest, WheelDragOfAQuarterOfFullLock_HalfLeftAndTheGraphicTurn
     Drive left = Frame([] { Input::InjectTouch(1, {600 - 1920.0f / 24, 520}, TouchPhase::Moved); });
     EXPECT_NEAR(left.wheel, -0.5f, 1e-5f);
     EXPECT_NEAR(layout.model.transform->localEulerAngles().z, 67.5f, 1e-3f);
-    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y)) << "shown where it landed";
+    EXPECT_EQ(layout.model.transform->anchoredPosition(), Vector2(start.x, start.y))
+        << "shown where it landed";
 
-    EXPECT_EQ(Frame([] { Input::InjectTouch(1, {600 + 1920.0f / 6, 500}, TouchPhase::Moved); }).wheel, 1)
+    EXPECT_EQ(Frame([] {
+                  Input::InjectTouch(1, {600 + 1920.0f / 6, 500}, TouchPhase::Moved);
+              }).wheel,
+              1)
         << "twice the full-lock drag is clamped";
 
     // The pedals, with the wheel held.

@@ -47,7 +47,8 @@ protected:
         platform::GameObject& canvas = platform::GameObject::Create<platform::RectTransform>("Hud");
         canvas.AddComponent<platform::Canvas>();
         canvas.AddComponent<platform::CanvasScaler>().matchWidthOrHeight = 1;
-        platform::GameObject& sheet = platform::GameObject::Create<platform::RectTransform>("InGame", &canvas.transform());
+        platform::GameObject& sheet =
+            platform::GameObject::Create<platform::RectTransform>("InGame", &canvas.transform());
         auto& rect = static_cast<platform::RectTransform&>(sheet.transform());
         rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rect.SetSizeDelta({1920, 1080});
@@ -71,9 +72,11 @@ protected:
         platform::GlDevice& gl = platform::Renderer::Device();
         gl.BindDefaultFramebuffer();
         gl.Clear(0.2f, 0.2f, 0.2f, 1.0f); // a grey road
-        EXPECT_TRUE(platform::UIRenderer::RenderCanvases(platform::Screen::width, platform::Screen::height).ok());
+        EXPECT_TRUE(
+            platform::UIRenderer::RenderCanvases(platform::Screen::width, platform::Screen::height).ok());
         platform::Bitmap shot = window->ReadBackBuffer();
-        if (const char* dir = std::getenv("ZARN_TOUCH_SHOTS")) (void)shot.SavePng(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("ZARN_TOUCH_SHOTS"))
+            (void)shot.SavePng(std::string(dir) + "/" + name + ".png");
         return shot;
     }
 
@@ -119,12 +122,15 @@ TEST_F(TouchOverlaysRenderTest, TheWheelShowsUnderTheFingerAndTurnsWithTheSteeri
     EXPECT_GT(Fraction(none, Of(TouchOverlays::gasPedal), Accent), 0.2) << "the pedals are always there";
 
     // A finger at (600, 500) pixels from the bottom: (600, 580) from the top.
-    const platform::Bitmap straight = Frame("wheel-straight", [] { Input::InjectTouch(1, {600, 500}, TouchPhase::Began); });
+    const platform::Bitmap straight = Frame("wheel-straight", [] {
+        Input::InjectTouch(1, {600, 500}, TouchPhase::Began);
+    });
     EXPECT_GT(Fraction(straight, Around(600, 580, 168), Bright), 0.1) << "the rim";
     EXPECT_GT(Fraction(straight, Around(600, 447, 10), Accent), 0.5) << "the top mark, straight up";
 
-    const platform::Bitmap left =
-        Frame("wheel-left", [] { Input::InjectTouch(1, {600 - 1920.0f / 24, 500}, TouchPhase::Moved); });
+    const platform::Bitmap left = Frame("wheel-left", [] {
+        Input::InjectTouch(1, {600 - 1920.0f / 24, 500}, TouchPhase::Moved);
+    });
     EXPECT_LT(Fraction(left, Around(600, 447, 10), Accent), 0.05) << "the mark has left the top";
     // Half left lock: 67.5 degrees anticlockwise, the mark up and to the left of the hub.
     EXPECT_GT(Fraction(left, Around(477, 529, 10), Accent), 0.5);
@@ -133,7 +139,8 @@ TEST_F(TouchOverlaysRenderTest, TheWheelShowsUnderTheFingerAndTurnsWithTheSteeri
 
 TEST_F(TouchOverlaysRenderTest, ThePadShowsWhereTheThumbLanded_WithTheBrakeMarkBelow) {
     control = std::make_unique<TouchControl>(C::Recommend, inGame, [] {});
-    EXPECT_GT(Fraction(Frame("pad-none"), {960, 0, 960, 1080}, Road), 0.99) << "hidden until a thumb holds it";
+    EXPECT_GT(Fraction(Frame("pad-none"), {960, 0, 960, 1080}, Road), 0.99)
+        << "hidden until a thumb holds it";
     const platform::Bitmap held = Frame("pad", [] { Input::InjectTouch(1, {1500, 540}, TouchPhase::Began); });
     EXPECT_GT(Fraction(held, Around(1500, 540, 104), Accent), 0.1) << "the ring and its chevron";
     EXPECT_GT(Fraction(held, {1500 - 68, 540 + 152, 136, 72}, Bright), 0.04) << "the brake mark's chevron";
