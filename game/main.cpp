@@ -38,7 +38,8 @@ Plays Zarn. Options:
   --sandbox NAME       start a sandbox instead of the game: ui, ui/maps, ui/options, ... for the
                        menus, ui/countdown, ui/summary, ui/race-menu, ui/result-menu for the
                        race's windows; car for the driving sandbox (car/drive: a scripted drive)
-                       track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot])
+                       track for a map's section (--map M [--uphill] [--section S] [--car K] [--bot]
+                       [--touch LAYOUT])
   --car K              with --sandbox car or track, or --race: the car, by key (Kite, Ember, ...; any case)
   --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)
   --section S          with --sandbox track: A, B, C or F (the full route); default A
@@ -52,6 +53,8 @@ Plays Zarn. Options:
   --replay FILE        play FILE back instead of the live input and clock (same scene options as
                        when it was recorded); the run ends with the log unless --frames says otherwise
   --print-pose         print each car's final pose as float bits when the program ends
+  --touch LAYOUT       with --sandbox track: drive with a touch layout and see its graphics (recommend,
+                       simple, arrows, wheel, accelerometer); the mouse is the finger
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -189,6 +192,8 @@ CommandLine Parse(int argc, char** argv) {
             ParseRace(args[i + 1], args[i + 2], args[i + 3], cl);
             i += 3;
         }
+        else if (a == "--touch")
+            cl.track.touch = value(), cl.trackFlags = true;
         else if (a == "--window") {
             const std::string_view v = value();
             const size_t x = v.find('x');
@@ -203,7 +208,7 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty() && !cl.car.empty() && !cl.sandbox.starts_with("car") && cl.sandbox != "track" && !cl.race)
         cl.error = "--car needs --race, --sandbox car or --sandbox track";
     if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
-        cl.error = "--map, --section and --uphill need --sandbox track";
+        cl.error = "--map, --section, --uphill and --touch need --sandbox track";
     if (cl.error.empty() && cl.bot && cl.sandbox != "track" && !cl.race)
         cl.error = "--bot needs --race or --sandbox track";
     if (cl.error.empty() && cl.freeRide && !cl.race) cl.error = "--free-ride needs --race";

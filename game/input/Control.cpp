@@ -1,40 +1,67 @@
+// Control: scheme set-up, the pause and restart inputs, and the scheme's values into the car.
 #include "game/input/Control.h"
 
-#include "game/car/Car.h"
 #include "game/input/DriveLog.h"
-#include "game/input/IControl.h"
+
+#include "game/car/Car.h"
+#include "game/input/BoundInput.h"
+#include "game/input/Gamepad.h"
+#include "game/input/Keyboard.h"
+#include "game/input/SteeringWheel.h"
+#include "game/input/TouchControl.h"
+#include "platform/input/GamepadButton.h"
 #include "platform/input/Input.h"
 
-namespace {
-class KeysOnly : public IControl {
-public:
-    bool Assistance() const override { return true; }
-    bool Gas() const override { return platform::Input::GetAxisRaw("Vertical") > 0; }
-    bool Brake() const override { return platform::Input::GetAxisRaw("Vertical") < 0; }
-    float WheelRotation() const override { return platform::Input::GetAxis("Horizontal"); }
-    void Update() override {}
-};
-} // namespace
+using platform::Input;
+using Action = KeyBindings::Action;
 
-void Control::Begin(Car& target, platform::Transform*) {
-    car = &target;
-    control = forcedScheme ? forcedScheme : std::make_shared<KeysOnly>();
-    control->Assistance() ? target.AddAssistance() : target.RemoveAssistance();
+std::shared_ptr<IControl> Control::MakeScheme(Preference::Control value, platform::Transform* inGame,
+                                              std::function<void()> onPause) {
+    switch (value) {
+    case Preference::Control::Joystick:
+        return std::make_shared<Gamepad>();
+    case Preference::Control::Keyboard:
+        return std::make_shared<Keyboard>();
+    case Preference::Control::SteeringWheel:
+        return std::make_shared<SteeringWheel>();
+    default:
+        return std::make_shared<TouchControl>(value, inGame, std::move(onPause));
+    }
+}
+
+void Control::Begin(Car& car, platform::Transform* inGame) {
+    driven = &car;
+    // The touch pause corner reaches onPause as it is when it fires, so it may be wired after Begin.
+    control = forcedScheme ? forcedScheme : MakeScheme(Preference::control, inGame, [this] { Pause(); });
+    if (control->Assistance())
+        car.AddAssistance();
+    else
+        car.RemoveAssistance();
 }
 
 void Control::RunUpdate() {
-    using platform::Input;
-    if ((Input::GetKeyDown(platform::KeyCode::Escape) || Input::GetGamepadButtonDown(0, 1)) && onPause) onPause();
-    if (Input::GetKeyDown(platform::KeyCode::R) && onRestart) onRestart();
-    Car* c = car.get();
-    if (!c || !control) return;
+    const int east = int(platform::GamepadButton::East), back = int(platform::GamepadButton::Back);
+    if (Input::GetKeyDown(platform::KeyCode::Escape) || Input::GetGamepadButtonDown(0, east) ||
+        BoundInput::KeyDown(Action::Pause) || BoundInput::ButtonDown(Action::Pause))
+        Pause();
+    if (BoundInput::KeyDown(Action::Restart) || BoundInput::ButtonDown(Action::Restart) ||
+        Input::GetGamepadButtonDown(0, back)) {
+        if (onRestart) {
+            onRestart();
+            return; // the race is being set up again: nothing more to drive this frame
+        }
+    }
+    Car* target = driven.get();
+    if (!target || !control) return;
     control->Update();
     DriveLog::Record(*control);
+    // A played log gives the car the values it was given when the log was written, whatever the scheme
+    // makes of the replayed input now (the bot need not be there).
     if (const std::optional<DriveLogValues> logged = DriveLog::Read()) {
-        DriveLog::Drive(*c, *logged);
+        DriveLog::Drive(*target, *logged);
         return;
     }
-    c->gasPressed = control->Gas();
-    c->brakePressed = control->Brake();
-    c->wheelRotationValue = control->WheelRotation();
+    target->PressGas(control->Gas());
+    target->PressBrake(control->Brake());
+    target->RotateWheel(control->WheelRotation());
 }

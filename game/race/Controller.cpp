@@ -131,7 +131,8 @@ void Controller::LogFinish() const {
     // One line per race: the time, and where the car crossed the line to the bit (a replayed input log
     // must end on the same bits).
     const int score = timer ? timer->GetScore() : 0;
-    std::string line = "race: " + Info::MapName() + " finished in " + Timer::ConvertScoreToMinutes(score) +
+    const std::string section = Library::stock ? Info::MapName() : "section " + std::to_string(Info::MapId());
+    std::string line = "race: " + section + " finished in " + Timer::ConvertScoreToMinutes(score) +
                        " (score " + std::to_string(score) + ")";
     if (car) {
         const platform::Vector3 p = car->transform().position();

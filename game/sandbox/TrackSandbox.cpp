@@ -14,6 +14,7 @@
 #include "game/core/Library.h"
 #include "game/core/Scene.h"
 #include "game/core/SceneName.h"
+#include "game/input/Control.h"
 #include "game/input/ControlFeed.h"
 #include "game/input/IControl.h"
 #include "game/race/Controller.h"
@@ -31,6 +32,9 @@
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +47,14 @@ namespace {
 constexpr const char* sceneName = "sandbox-track";
 constexpr const char* help = "\u2191/W GAS   \u2193/S BRAKE   \u2190\u2192/A D STEER   R RESTART   ESC QUIT";
 constexpr const char* botHelp = "THE BOT DRIVES   R RESTART   ESC QUIT";
+constexpr const char* touchHelp = "THE MOUSE IS THE FINGER   R RESTART   ESC QUIT";
+/// The touch layouts by the names --touch takes.
+constexpr std::pair<const char*, Preference::Control> touchLayouts[] = {
+    {"recommend", Preference::Control::Recommend},
+    {"simple", Preference::Control::Simple},
+    {"arrows", Preference::Control::Arrows},
+    {"wheel", Preference::Control::Wheel},
+    {"accelerometer", Preference::Control::Accelerometer}};
 /// The quality the day far plane follows until the options exist: the first-run default.
 constexpr int defaultQuality = 1;
 /// The race camera's background, seen only at night past the 40 units of sight.
@@ -52,6 +64,7 @@ struct Pending {
     int map = 0, type = 0, section = 0;
     int car = -1; ///< -1: the direction's default car
     bool bot = false;
+    std::optional<Preference::Control> touch;
 };
 Pending pending;
 
@@ -76,12 +89,13 @@ void BuildTrackSandbox(platform::Scene&) {
     GameObject& root = GameObject::Create("TrackSandbox");
     TrackSandbox& sandbox = root.AddComponent<TrackSandbox>();
     sandbox.useBot = pending.bot;
+    sandbox.touchScheme = pending.touch;
     sandbox.stock =
         &GameObject::Create("Stock", &root.transform()).AddComponent<Stock>(GameContent::Catalogue());
     sandbox.camera = &GameObject::Create("ChaseCamera").AddComponent<ChaseCamera>();
     SpeedHud& hud = GameObject::Create("Hud").AddComponent<SpeedHud>();
     hud.Build();
-    hud.SetHelp(pending.bot ? botHelp : help);
+    hud.SetHelp(pending.bot ? botHelp : pending.touch ? touchHelp : help);
     sandbox.hud = &hud;
     sandbox.controller = &GameObject::Create("Controller", &root.transform()).AddComponent<Controller>();
     SandboxDriver& driver = root.AddComponent<SandboxDriver>();
@@ -129,6 +143,16 @@ platform::Status LoadTrackSandbox(const TrackSandboxOptions& options) {
         }
     }
     next.bot = options.bot;
+    if (!options.touch.empty()) {
+        std::string list;
+        for (const auto& [name, layout] : touchLayouts) {
+            if (MyUtils::StringUtils::EqualsIgnoreCase(options.touch, name)) next.touch = layout;
+            list += (list.empty() ? "" : ", ") + std::string(name);
+        }
+        if (!next.touch)
+            return platform::Error{"no touch layout '" + options.touch + "' (known: " + list + ")"};
+        if (next.bot) return platform::Error{"--touch and --bot both drive: choose one"};
+    }
     if (!MapRoads::Get(next.map))
         if (platform::Status roads = MapRoads::Build(content.maps); !roads) return roads;
     pending = next;
@@ -196,6 +220,23 @@ platform::Routine TrackSandbox::Run() {
         const TrackSection section = MapRoads::Section(Info::map, Info::mapSection);
         bot = std::make_shared<BotDriver>(car, Info::IsDownhill() ? section.samples : section.Reversed());
         gameObject().AddComponent<ControlFeed>().Begin(car, bot);
+    } else if (touchScheme) {
+        // The race's control with a touch layout, its graphics on a 1920 x 1080 sheet in the middle of a
+        // canvas that fits the screen's height, as the race HUD's in-game part is.
+        GameObject& canvasObject = GameObject::Create<platform::RectTransform>("TouchHud", &transform());
+        canvasObject.AddComponent<platform::Canvas>().sortingOrder =
+            1; // over the sandbox's boxes: the layout is what is shown
+        canvasObject.AddComponent<platform::CanvasScaler>().matchWidthOrHeight = 1;
+        GameObject& sheet = GameObject::Create<platform::RectTransform>("InGame", &canvasObject.transform());
+        auto& rect = static_cast<platform::RectTransform&>(sheet.transform());
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({1920, 1080});
+        Control& control = gameObject().AddComponent<Control>();
+        control.forcedScheme = Control::MakeScheme(*touchScheme, &sheet.transform(), [] {
+            std::printf("track sandbox: the pause corner (the race opens its pause menu)\n");
+        });
+        control.Begin(car, &sheet.transform());
+        touchControl = &control;
     } else if (SandboxDriver* d = driver.get()) {
         d->car = &car;
     }
@@ -211,6 +252,7 @@ void TrackSandbox::FixedUpdate() {
 }
 
 void TrackSandbox::Update() {
+    if (Control* control = touchControl.get(); control && !Finished()) control->RunUpdate();
     SpeedHud* h = hud.get();
     if (!h || !started) return;
     h->SetMessage(Finished() ? "Finish " + RealTime(Score()) : RealTime(Score()));

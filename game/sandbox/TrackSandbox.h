@@ -1,20 +1,23 @@
 // TrackSandbox: a map's section to drive before the race scene exists: the map scene added to a small
 // driving scene as the race adds it, the land's light, a catalogue car at the start, the chase view and
 // the sandbox's keys (or the bot at the wheel), and the finish that ends the drive with the time.
-// `zarn --sandbox track --map M [--uphill] [--section S] [--car K] [--bot]` starts it.
+// `zarn --sandbox track --map M [--uphill] [--section S] [--car K] [--bot | --touch LAYOUT]` starts it.
 #pragma once
 
+#include "game/persistence/Preference.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Result.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class Car;
 class CarTemplate;
 class ChaseCamera;
+class Control;
 class Controller;
 class IControl;
 class SandboxDriver;
@@ -27,6 +30,9 @@ struct TrackSandboxOptions {
     std::string section = "A"; ///< A, B, C or F (full route), or 0 to 3
     std::string car;           ///< a car's key (any case); empty = the direction's default car
     bool bot = false;          ///< the bot drives
+    /// A touch layout to drive with (recommend, simple, arrows, wheel, accelerometer; any case), its
+    /// graphics over the road; the mouse is the finger. Empty: the sandbox's keys and pads.
+    std::string touch;
 };
 
 /// Asks for the track sandbox (loaded at the end of this frame). Unknown maps, sections or cars are
@@ -44,6 +50,8 @@ public:
     platform::Ref<SandboxDriver> driver;
     platform::Ref<Controller> controller;
     bool useBot = false;
+    /// Drive with this touch layout through the race's control (see TrackSandboxOptions::touch).
+    std::optional<Preference::Control> touchScheme;
 
     /// Physics steps from the start of the drive to the finish (or to now), 14 ms of race time each.
     int steps = 0;
@@ -67,4 +75,5 @@ private:
 
     platform::Ref<CarTemplate> current;
     std::shared_ptr<IControl> bot;
+    platform::Ref<Control> touchControl;
 };
