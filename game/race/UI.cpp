@@ -178,7 +178,9 @@ void UI::UpdateDamage(float value) {
 }
 
 void UI::Return() {
-    if (windowsController && !windowsController->IsEmpty()) windowsController->CloseLastOne();
+    // The top window goes even when the back action may not close it (the pause menu).
+    if (!windowsController) return;
+    if (Window* top = windowsController->LastWindow(); top && top->Owner()) windowsController->Close(*top);
 }
 
 void UI::ShowCommunique(const std::string& message) {

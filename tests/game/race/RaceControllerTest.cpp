@@ -5,6 +5,7 @@
 
 #include "game/catalogue/MapInitializer.h"
 #include "game/race/CameraController.h"
+#include "game/race/Menu.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 
@@ -71,6 +72,7 @@ TEST_F(RaceControllerTest, EscapePausesAtTimeScaleZeroAndAgainGoesOnAtSevenTenth
     Key(platform::KeyCode::Escape);
     EXPECT_TRUE(controller()->pause);
     EXPECT_EQ(platform::Time::timeScale, 0.0f);
+    EXPECT_TRUE(dynamic_cast<Menu*>(Library::ui->Windows()->LastWindow())) << "the pause menu is open";
     const float stopped = clock()->time;
     const platform::Vector3 rig = start()->cameraController->transform().position();
     Frames(30);
@@ -79,6 +81,7 @@ TEST_F(RaceControllerTest, EscapePausesAtTimeScaleZeroAndAgainGoesOnAtSevenTenth
     Key(platform::KeyCode::Escape);
     EXPECT_FALSE(controller()->pause);
     EXPECT_EQ(platform::Time::timeScale, 0.7f);
+    EXPECT_FALSE(dynamic_cast<Menu*>(Library::ui->Windows()->LastWindow())) << "the pause menu closed";
     Frames(5);
     EXPECT_GT(clock()->time, stopped);
 }
