@@ -5,7 +5,10 @@
 
 #include "game/catalogue/MapInitializer.h"
 #include "game/race/CameraController.h"
+#include "game/menu/AccountWindows.h"
+#include "game/persistence/Progress.h"
 #include "game/race/Menu.h"
+#include "game/race/Summary.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 
@@ -142,6 +145,50 @@ TEST_F(RaceControllerTest, TheChaseRigClosesHalfItsDistanceAlongAndATenthAcross)
         EXPECT_NEAR(local.z, 5.1f, 1e-4f);
     }
     EXPECT_EQ(CameraController::BumperPosition({0.9f, 1.4f, 4}), platform::Vector3(0, 1.4f, 2));
+}
+
+} // namespace
+
+namespace {
+
+using racetest::RaceFixture;
+
+class FreeRideTest : public RaceFixture {};
+
+TEST_F(FreeRideTest, AFreeRideGrantsTheRouteAndOneDailyRewardButNoMedalAndNoSummary) {
+    Race(0, 0, 0, false, true);
+    Progress::leftDailyRewards = 2;
+    const int expBefore = Progress::Exp();
+    UntilGo();
+    Frames(10);
+    controller()->FinishRace();
+    Frames(3);
+    WindowsController& stack = *Library::ui->Windows();
+    EXPECT_FALSE(dynamic_cast<Summary*>(stack.LastWindow())) << "no summary in a free ride";
+    EXPECT_TRUE(dynamic_cast<MainMenu::Account*>(stack.LastWindow())) << "the account window";
+    EXPECT_TRUE(stack.LastWindow() && dynamic_cast<Menu*>(stack.LastWindow()->Owner())) << "over the race menu";
+    EXPECT_EQ(Progress::leftDailyRewards, 1) << "one daily reward";
+    EXPECT_GT(Progress::Exp(), expBefore) << "the route award's experience";
+    const Progress::Map& entry = Info::Map();
+    EXPECT_FALSE(entry.IsPlayed()) << "no record";
+    EXPECT_EQ(entry.medal.ToInt(), 0) << "no medal";
+}
+
+TEST_F(RaceControllerTest, LeavingAPausedRaceGivesTheNextSceneTheRaceTimeScale) {
+    for (const bool restart : {true, false}) {
+        Race(0, 0, 0);
+        UntilGo();
+        Key(platform::KeyCode::Escape);
+        ASSERT_EQ(platform::Time::timeScale, 0.0f);
+        Menu* menu = dynamic_cast<Menu*>(Library::ui->Windows()->LastWindow());
+        ASSERT_TRUE(menu);
+        restart ? menu->Restart() : menu->QuitGame();
+        EXPECT_EQ(platform::Time::timeScale, 0.7f) << (restart ? "restart" : "quit");
+        Frames(2);
+        if (restart) {
+            EXPECT_FALSE(controller()->pause);
+        }
+    }
 }
 
 } // namespace
