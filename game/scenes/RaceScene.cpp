@@ -12,6 +12,8 @@
 #include "game/menu/Options.h"
 #include "game/online/scores/PendingScores.h"
 #include "game/persistence/Preference.h"
+#include "game/persistence/Progress.h"
+#include "game/persistence/Storage.h"
 #include "game/race/CameraController.h"
 #include "game/race/Initializer.h"
 #include "game/race/UI.h"
@@ -49,6 +51,9 @@ void FirstSceneStartUp() {
     platform::Instantiate(AppController::Template());
     if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);
     MainMenu::Options::ApplyQuality();
+    // The day's rewards, renewed once a calendar day as the menu's first start does.
+    Progress::LoadLeftDailyRewards();
+    Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [] {});
 }
 
 /// The 1920 x 1080 sheet, centred on any screen shape.
