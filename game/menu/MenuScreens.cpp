@@ -2,6 +2,7 @@
 #include "game/menu/MenuScreens.h"
 
 #include "game/core/Info.h"
+#include "game/menu/AccountMenu.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MainMenu.h"
@@ -15,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/Quaternion.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -122,8 +124,16 @@ void BuildMain(GameObject& root) {
                  Act([](MainMenu& m) { m.ShowMapTypes(int(Goal::Highscore)); }), small[0]);
     Look::Button(t, {344, 740, 224, 176}, "Options", Look::ButtonStyle::Secondary,
                  Act([](MainMenu& m) { m.ShowOptions(); }), small[1]);
-    Look::Button(t, {592, 740, 224, 176}, "Account", Look::ButtonStyle::Secondary,
-                 Act([](MainMenu& m) { m.ShowAccountWindow(false); }), small[2]);
+    // The account button: the nickname or "Sign In"; it opens the small account menu or the sign-in.
+    Look::ButtonParts account = Look::Button(t, {592, 740, 224, 176}, "Account", Look::ButtonStyle::Secondary,
+                                             nullptr, small[2]);
+    auto& accountMenu = account.object->AddComponent<Common::Account::AccountMenu>();
+    accountMenu.text = account.label;
+    accountMenu.labelWidth = 224 - 16;
+    screen.accountMenu = &accountMenu;
+    Common::Account::AccountMenu* menuButton = &accountMenu;
+    account.button->onClick.AddListener(*account.object, [menuButton] { menuButton->OnClick(); });
+    accountMenu.UpdateMenu();
     Look::Button(t, {96, 940, 224, 96}, "Quit", Look::ButtonStyle::Secondary,
                  Act([](MainMenu& m) { m.Quit(); }), {Icon::Close, false, TypeSize::dialogButton});
 

@@ -1,10 +1,12 @@
 // SandboxScenes: the menu scene over demo progress, and the way to a start screen.
 #include "game/scenes/SandboxScenes.h"
 
+#include "game/menu/AccountMenu.h"
 #include "game/menu/AccountWindows.h"
 #include "game/menu/BindingsWindow.h"
 #include "game/menu/MainMenu.h"
 #include "game/core/Region.h"
+#include "game/online/account/MantoAccount.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/sandbox/CarSandbox.h"
@@ -110,6 +112,13 @@ public:
         if (start == "options" || start == "keys") menu->ShowOptions();
         if (start == "keys") menu->windowsController->Create(MainMenu::BindingsWindow::Template());
         if (start == "account" || start == "signup") menu->ShowAccountWindow(false);
+        if (start == "accountmenu") {
+            // A demo player signed in in memory only (nothing is stored, nothing is sent).
+            MantoAccount::isSignedIn = true;
+            MantoAccount::nick = "driftfox";
+            if (auto* main = dynamic_cast<MainMenu::MainScreen*>(menu->windowsController->LastWindow()))
+                if (Common::Account::AccountMenu* account = main->accountMenu.get()) account->OnClick();
+        }
         if (start == "signup")
             if (WindowsController* flow = Common::Account::AccountHelper::Stack())
                 if (auto* signIn = dynamic_cast<Common::Account::SignInWindow*>(flow->LastWindow()))
@@ -132,7 +141,7 @@ void BuildSandbox(platform::Scene& scene) {
 }
 
 constexpr const char* screenNames[] = {"maptype", "maps",    "sections", "uphill",   "highscores", "garage", "freeride",
-                                       "options", "keys",    "account",  "signup",     "confirm", "toast"};
+                                       "options", "keys",    "account",  "accountmenu", "signup", "confirm", "toast"};
 
 } // namespace
 
