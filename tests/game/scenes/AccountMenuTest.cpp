@@ -60,6 +60,20 @@ TEST_F(AccountMenuTest, SignedOutTheButtonSaysSignInAndOpensTheSignInFlow) {
     EXPECT_EQ(Page(), "Main") << "and the navigator is back on the menu";
 }
 
+TEST_F(AccountMenuTest, AfterTheSignInFlowTheBackActionGoesBackInTheMenuAgain) {
+    // As on a first start, where the sign-in opens over the controls choice: once it is closed, the back
+    // action must close what is under it.
+    Open("ui/maptype");
+    ASSERT_EQ(Page(), "MapType");
+    MainMenu::MainMenu::Instance()->ShowLoginWindow();
+    Frames(2);
+    ASSERT_EQ(Page(), "SignIn");
+    Key(KeyCode::Escape);
+    ASSERT_EQ(Page(), "MapType");
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Page(), "Main");
+}
+
 TEST_F(AccountMenuTest, TheLabelFollowsTheAccountAndLongNicknamesFitTheButton) {
     Open("ui");
     ASSERT_EQ(LabelText(), "Sign In");
