@@ -76,13 +76,18 @@ void Frames(benchmark::State& state, const std::string& name, bool draw) {
     MainLoop::Reset();
 }
 
-const char* const screens[] = {"ui", "ui/maps", "ui/sections", "ui/highscores", "ui/options", "ui/confirm"};
+// Every menu screen of the sandbox (the garage's and free ride's canvases; their 3D stage is not drawn
+// here: the car sandbox's bench measures the 3D view).
+const char* const screens[] = {"ui",          "ui/maptype", "ui/maps",    "ui/sections", "ui/uphill",
+                               "ui/highscores", "ui/garage", "ui/freeride", "ui/options", "ui/keys",
+                               "ui/account",  "ui/accountmenu", "ui/signup", "ui/confirm", "ui/toast"};
+constexpr int screenCount = int(sizeof screens / sizeof screens[0]);
 
 void BM_SandboxFrame(benchmark::State& state) {
     Frames(state, screens[state.range(0)], true);
     state.SetLabel(screens[state.range(0)]);
 }
-BENCHMARK(BM_SandboxFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SandboxFrame)->DenseRange(0, screenCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_SandboxFrameWithoutDrawing(benchmark::State& state) {
     Frames(state, screens[state.range(0)], false);
