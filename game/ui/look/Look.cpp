@@ -264,6 +264,7 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
             motion->Shake();
             return;
         }
+        motion->Press();
         if (action) action();
     });
     return parts;
