@@ -178,6 +178,8 @@ platform::Status LoadSandbox(std::string_view name, std::string_view car) {
     RegisterGameScenes();
     RegisterSandboxScenes(); // registering again replaces the same builder
     ApplyDemoProgress();
+    // Every sandbox starts signed out (ui/accountmenu signs a demo player in, in memory only).
+    MantoAccount::Reset();
     // The player's settings as stored in the sandbox's data folder (the options change them there).
     (void)Preference::Load();
     Region::SetMeasure();

@@ -95,8 +95,9 @@ TEST_F(AccountMenuTest, TheLabelFollowsTheAccountAndLongNicknamesFitTheButton) {
 }
 
 TEST_F(AccountMenuTest, KeysOpenTheSmallMenuBesideTheButtonAndBackClosesIt) {
-    SignedIn("driftfox");
     Open("ui");
+    SignedIn("driftfox"); // the sandbox starts signed out
+    Frames(2);
     FocusAccountButton();
     Key(KeyCode::Return);
     ASSERT_EQ(Page(), "AccountMenuItems");
@@ -124,8 +125,9 @@ TEST_F(AccountMenuTest, KeysOpenTheSmallMenuBesideTheButtonAndBackClosesIt) {
 }
 
 TEST_F(AccountMenuTest, ClicksOpenTheSmallMenuTheScrimClosesItAndSignOutSignsOut) {
-    SignedIn("driftfox");
     Open("ui");
+    SignedIn("driftfox"); // the sandbox starts signed out
+    Frames(2);
     Click(buttonX, buttonY);
     ASSERT_EQ(Page(), "AccountMenuItems");
     Click(buttonX, buttonY); // over the button again: the scrim in front of it closes the menu

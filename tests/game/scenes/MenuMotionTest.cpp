@@ -51,6 +51,24 @@ TEST_F(MenuMotionTest, APressedButtonDipsFourUnitsAndComesBack) {
     EXPECT_EQ(button.anchoredPosition().y, home.y) << "and back where it was";
 }
 
+TEST_F(MenuMotionTest, AButtonThatOpensAPopupDipsToo) {
+    Open("ui"); // Options opens its popup over the main window, which stays in sight
+    platform::RectTransform& button = Rect("Button Options");
+    const platform::Vector2 home = button.anchoredPosition();
+    const platform::Vector2 p = Screen(344 + 112, 740 + 88);
+    script.push_back([p] { platform::Input::InjectMouseMove(p); });
+    script.push_back([] { platform::Input::InjectMouseButton(0, true); });
+    script.push_back([] { platform::Input::InjectMouseButton(0, false); });
+    float deepest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        deepest = std::min(deepest, button.anchoredPosition().y - home.y);
+    }
+    EXPECT_EQ(Page(), "Options");
+    EXPECT_NEAR(deepest, -TileMotion::pressUnits, 0.6f);
+    EXPECT_EQ(button.anchoredPosition().y, home.y);
+}
+
 TEST_F(MenuMotionTest, TheRewardCountPulsesAFewBeatsWhileRewardsAreLeftThenRests) {
     Open("ui");
     ASSERT_GT(Progress::leftDailyRewards, 0);
