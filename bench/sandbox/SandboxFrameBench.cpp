@@ -12,6 +12,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PlayerPrefs.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
@@ -20,17 +22,40 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
+/// The sandbox reads and writes the player's settings: a store of its own in a temporary folder, opened
+/// once for the whole run.
+void OpenSettingsStore() {
+    static const bool opened = [] {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("zarn-sandbox-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        Paths::SetDataDir(dir.string());
+        std::atexit([] {
+            PlayerPrefs::Close();
+            std::filesystem::remove_all(std::filesystem::path(Paths::prefsFile()).parent_path());
+        });
+        return PlayerPrefs::Open(Paths::prefsFile()).ok();
+    }();
+    if (!opened) {
+        std::fprintf(stderr, "the settings store could not be opened\n");
+        std::exit(1);
+    }
+}
+
 /// A fresh engine showing the sandbox `name`, drawn by the canvases' pass when `draw`.
 void Boot(const std::string& name, bool draw, int warmFrames = 20) {
     zarn::bench::SharedWindowWithFonts();
+    OpenSettingsStore();
     MainLoop::Reset();
     Input::Reset();
     if (!Input::LoadDefaultAxes().ok()) {
@@ -76,13 +101,18 @@ void Frames(benchmark::State& state, const std::string& name, bool draw) {
     MainLoop::Reset();
 }
 
-const char* const screens[] = {"ui", "ui/maps", "ui/sections", "ui/highscores", "ui/options", "ui/confirm"};
+// Every menu screen of the sandbox (the garage's and free ride's canvases; their 3D stage is not drawn
+// here: the car sandbox's bench measures the 3D view).
+const char* const screens[] = {"ui",          "ui/maptype", "ui/maps",    "ui/sections", "ui/uphill",
+                               "ui/highscores", "ui/garage", "ui/freeride", "ui/options", "ui/keys",
+                               "ui/account",  "ui/accountmenu", "ui/signup", "ui/confirm", "ui/toast"};
+constexpr int screenCount = int(sizeof screens / sizeof screens[0]);
 
 void BM_SandboxFrame(benchmark::State& state) {
     Frames(state, screens[state.range(0)], true);
     state.SetLabel(screens[state.range(0)]);
 }
-BENCHMARK(BM_SandboxFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SandboxFrame)->DenseRange(0, screenCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_SandboxFrameWithoutDrawing(benchmark::State& state) {
     Frames(state, screens[state.range(0)], false);

@@ -261,9 +261,13 @@ void MainMenu::ShowAccountWindow(bool mapEnd) {
 
 void MainMenu::ShowLoginWindow() {
     // The flow has its own stack over the menu; when it ends the navigator comes back to the menu.
+    // The back action goes to the menu again too: the flow had taken it for its own windows.
     Common::Account::AccountHelper::Begin(*this, *canvas, [] {
         if (MainMenu* menu = Instance())
             if (platform::GameObject* page = menu->GetCurrentWindow()) InputUI::EventController::SwitchPage(*page);
+        InputUI::EventController::OnCancel([] {
+            if (MainMenu* menu = Instance()) menu->Return();
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "game/menu/MenuScreens.h"
 
 #include "game/core/Info.h"
+#include "game/menu/AccountMenu.h"
 #include "game/menu/Communique.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MainMenu.h"
@@ -14,12 +15,16 @@
 #include "game/ui/look/TileMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace MainMenu {
@@ -89,6 +94,38 @@ std::string GoalTitle(Goal goal) {
     }
 }
 
+/// The daily-reward count's pulse: while rewards are left, the disc and its number swell 1.00 to 1.08 and
+/// back, 1.2 s a beat, for a few beats each time the main window shows; then they rest, so an idle main
+/// window draws nothing new.
+class RewardsPulse : public platform::Component {
+public:
+    static constexpr float period = 1.2f, swell = 0.08f;
+    static constexpr int beats = 3;
+    platform::Ref<platform::Transform> disc, count;
+
+    void OnEnable() override {
+        if (Progress::leftDailyRewards > 0) pulsing = StartRoutine(Pulse());
+    }
+    void OnDisable() override {
+        StopRoutine(pulsing);
+        Apply(1);
+    }
+
+private:
+    void Apply(float scale) {
+        for (platform::Transform* t : {disc.get(), count.get()})
+            if (t) t->SetLocalScale({scale, scale, 1});
+    }
+    platform::Routine Pulse() {
+        for (float t = 0; t < period * beats; t += platform::Time::unscaledDeltaTime()) {
+            Apply(1 + swell * 0.5f * (1 - std::cos(t / period * 2 * std::numbers::pi_v<float>)));
+            co_await platform::WaitForNextFrame{};
+        }
+        Apply(1);
+    }
+    platform::RoutineHandle pulsing;
+};
+
 // ---- screens ----------------------------------------------------------------------------------------------
 
 void BuildMain(GameObject& root) {
@@ -122,8 +159,16 @@ void BuildMain(GameObject& root) {
                  Act([](MainMenu& m) { m.ShowMapTypes(int(Goal::Highscore)); }), small[0]);
     Look::Button(t, {344, 740, 224, 176}, "Options", Look::ButtonStyle::Secondary,
                  Act([](MainMenu& m) { m.ShowOptions(); }), small[1]);
-    Look::Button(t, {592, 740, 224, 176}, "Account", Look::ButtonStyle::Secondary,
-                 Act([](MainMenu& m) { m.ShowAccountWindow(false); }), small[2]);
+    // The account button: the nickname or "Sign In"; it opens the small account menu or the sign-in.
+    Look::ButtonParts account = Look::Button(t, {592, 740, 224, 176}, "Account", Look::ButtonStyle::Secondary,
+                                             nullptr, small[2]);
+    auto& accountMenu = account.object->AddComponent<Common::Account::AccountMenu>();
+    accountMenu.text = account.label;
+    accountMenu.labelWidth = 224 - 16;
+    screen.accountMenu = &accountMenu;
+    Common::Account::AccountMenu* menuButton = &accountMenu;
+    account.button->onClick.AddListener(*account.object, [menuButton] { menuButton->OnClick(); });
+    accountMenu.UpdateMenu();
     Look::Button(t, {96, 940, 224, 96}, "Quit", Look::ButtonStyle::Secondary,
                  Act([](MainMenu& m) { m.Quit(); }), {Icon::Close, false, TypeSize::dialogButton});
 
@@ -139,9 +184,12 @@ void BuildMain(GameObject& root) {
     TextStyle chipText = TextStyle::ButtonLabel(TypeSize::headerCounter);
     chipText.alignment = platform::TextAnchor::MiddleLeft;
     Look::Text(c, {80, 0, 280, 88}, "Daily rewards:", chipText);
-    Look::Disc(c, {368, 18, 52, 52}, Palette::accent);
+    platform::Image& disc = Look::Disc(c, {368, 18, 52, 52}, Palette::accent);
     screen.rewardsCount = &Look::Text(c, {368, 18, 52, 52}, std::to_string(Progress::leftDailyRewards),
                                       TextStyle::ButtonLabel(TypeSize::headerCounter));
+    RewardsPulse& pulse = chip.object->AddComponent<RewardsPulse>();
+    pulse.disc = &disc.transform();
+    pulse.count = &screen.rewardsCount->transform();
 }
 
 void BuildMapTypes(GameObject& root) {

@@ -20,6 +20,10 @@ class Prefab;
 class Text;
 } // namespace platform
 
+namespace Common::Account {
+class AccountMenu;
+}
+
 namespace MainMenu {
 
 /// A full-screen window of the menu stack.
@@ -40,10 +44,11 @@ public:
     Attribute Attributes() const override { return Attribute::Popup; }
 };
 
-/// The main window: its daily-reward count follows the menu's.
+/// The main window: its daily-reward count follows the menu's; its account button shows the nickname.
 class MainScreen : public Screen {
 public:
     platform::Ref<platform::Text> rewardsCount;
+    platform::Ref<Common::Account::AccountMenu> accountMenu;
 };
 
 /// The section window: hovering (or focusing) a section previews it.

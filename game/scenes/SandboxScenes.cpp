@@ -1,6 +1,7 @@
 // SandboxScenes: the menu scene over demo progress, and the way to a start screen.
 #include "game/scenes/SandboxScenes.h"
 
+#include "game/menu/AccountMenu.h"
 #include "game/menu/AccountWindows.h"
 #include "game/menu/BindingsWindow.h"
 #include "game/menu/Communique.h"
@@ -13,6 +14,7 @@
 #include "game/persistence/Award.h"
 #include "game/persistence/Exp.h"
 #include "game/core/Region.h"
+#include "game/online/account/MantoAccount.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/race/Controller.h"
@@ -177,6 +179,13 @@ public:
         if (start == "options" || start == "keys") menu->ShowOptions();
         if (start == "keys") menu->windowsController->Create(MainMenu::BindingsWindow::Template());
         if (start == "account" || start == "signup") menu->ShowAccountWindow(false);
+        if (start == "accountmenu") {
+            // A demo player signed in in memory only (nothing is stored, nothing is sent).
+            MantoAccount::isSignedIn = true;
+            MantoAccount::nick = "driftfox";
+            if (auto* main = dynamic_cast<MainMenu::MainScreen*>(menu->windowsController->LastWindow()))
+                if (Common::Account::AccountMenu* account = main->accountMenu.get()) account->OnClick();
+        }
         if (start == "signup")
             if (WindowsController* flow = Common::Account::AccountHelper::Stack())
                 if (auto* signIn = dynamic_cast<Common::Account::SignInWindow*>(flow->LastWindow()))
@@ -228,10 +237,11 @@ void BuildSandbox(platform::Scene& scene) {
     GameObject::Create("SandboxStart").AddComponent<SandboxStart>();
 }
 
-constexpr const char* screenNames[] = {"maptype",   "maps",      "sections", "uphill",           "highscores",
-                                       "garage",    "freeride",  "options",  "keys",             "account",
-                                       "signup",    "confirm",   "toast",    "highscore",        "account-race",
-                                       "countdown", "summary",   "summary-standing", "race-menu", "result-menu"};
+constexpr const char* screenNames[] = {"maptype",   "maps",      "sections",    "uphill",           "highscores",
+                                       "garage",    "freeride",  "options",     "keys",             "account",
+                                       "accountmenu", "signup",  "confirm",     "toast",            "highscore",
+                                       "account-race", "countdown", "summary",  "summary-standing", "race-menu",
+                                       "result-menu"};
 
 } // namespace
 
@@ -268,6 +278,8 @@ platform::Status LoadSandbox(std::string_view name, std::string_view car) {
     RegisterGameScenes();
     RegisterSandboxScenes(); // registering again replaces the same builder
     ApplyDemoProgress();
+    // Every sandbox starts signed out (ui/accountmenu signs a demo player in, in memory only).
+    MantoAccount::Reset();
     // The player's settings as stored in the sandbox's data folder (the options change them there).
     (void)Preference::Load();
     Region::SetMeasure();

@@ -264,7 +264,11 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
             motion->Shake();
             return;
         }
+        // The press shows after the action: a popup the action opens hides and shows the screen under it
+        // again, which would cut a dip begun before; a screen left behind stays hidden and dips nothing.
+        platform::Ref<TileMotion> pressed = motion;
         if (action) action();
+        if (TileMotion* m = pressed.get()) m->Press();
     });
     return parts;
 }

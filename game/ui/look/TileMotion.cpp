@@ -33,13 +33,18 @@ void TileMotion::Shake() {
     shaking = StartRoutine(Shaking());
 }
 
+void TileMotion::Press() {
+    if (IsRoutineRunning(shaking) || !gameObject().activeInHierarchy()) return;
+    shaking = StartRoutine(Pressing());
+}
+
 void TileMotion::OnDisable() {
     EndShake();
 }
 
 void TileMotion::EndShake() {
-    if (!shakingNow) return;
-    shakingNow = false;
+    if (!shakingNow && !pressingNow) return;
+    shakingNow = pressingNow = false;
     StopRoutine(shaking);
     if (auto* rect = dynamic_cast<platform::RectTransform*>(&transform())) rect->SetAnchoredPosition(home);
 }
@@ -56,5 +61,22 @@ platform::Routine TileMotion::Shaking() {
         co_await platform::WaitForNextFrame{};
     }
     shakingNow = false;
+    rect->SetAnchoredPosition(home);
+}
+
+platform::Routine TileMotion::Pressing() {
+    auto* rect = dynamic_cast<platform::RectTransform*>(&transform());
+    if (!rect) co_return;
+    home = rect->anchoredPosition();
+    pressingNow = true;
+    const float total = pressDownSeconds + pressUpSeconds;
+    for (float t = 0; t < total; t += platform::Time::unscaledDeltaTime()) {
+        // Ease-out both ways: quickly down, then back up.
+        const float k = t < pressDownSeconds ? t / pressDownSeconds : 1 - (t - pressDownSeconds) / pressUpSeconds;
+        const float depth = pressUnits * (1 - (1 - k) * (1 - k));
+        rect->SetAnchoredPosition({home.x, home.y - depth}); // y up: down the sheet
+        co_await platform::WaitForNextFrame{};
+    }
+    pressingNow = false;
     rect->SetAnchoredPosition(home);
 }

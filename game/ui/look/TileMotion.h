@@ -1,6 +1,7 @@
 // TileMotion: the motion of a tile or button of the look: it grows to 1.03 while highlighted (eased in
 // 0.15 s), its picture's shade lightens from 88 % to 78 %, an optional badge turns to the accent, and a
-// press on something locked shakes it.
+// press on a button dips its face 4 units (0.08 s down, 0.12 s up), and a press on something locked shakes
+// it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,6 +21,8 @@ public:
     static constexpr float easeSeconds = 0.15f;
     static constexpr float shakeSeconds = 0.3f;
     static constexpr float shakeUnits = 8;
+    static constexpr float pressUnits = 4;
+    static constexpr float pressDownSeconds = 0.08f, pressUpSeconds = 0.12f;
 
     /// The tile's image: it shows `highlighted` while the tile is highlighted.
     platform::Ref<platform::Image> frame;
@@ -35,6 +38,8 @@ public:
     float Progress() const { return progress; }
     /// Shakes the element sideways, +-8 units three times over 0.3 s of real time.
     void Shake();
+    /// The press: the element goes 4 units down and comes back up (nothing while it shakes).
+    void Press();
 
     void Update() override;
     /// A shake cut short (the tile hidden) puts the tile back where it was.
@@ -42,8 +47,10 @@ public:
 
 private:
     platform::Routine Shaking();
+    platform::Routine Pressing();
     void EndShake();
     bool shakingNow = false;
+    bool pressingNow = false;
     platform::Vector2 home;
     float progress = 0;
     float applied = -1;
