@@ -1,4 +1,4 @@
-// TrackSandbox: a map's section to drive before the race scene exists: the map scene added to a small
+// TrackSandbox: a map's section to drive without the race around it: the map scene added to a small
 // driving scene as the race adds it, the land's light, a catalogue car at the start, the chase view and
 // the sandbox's keys (or the bot at the wheel), and the finish that ends the drive with the time.
 // `zarn --sandbox track --map M [--uphill] [--section S] [--car K] [--bot | --touch LAYOUT]` starts it.
