@@ -183,18 +183,20 @@ void BM_FullRouteMemory(benchmark::State& state) {
     for (auto _ : state) {
         RaceEngine engine;
         engine.Race(int(state.range(0)), 3, true);
-        double quarter = 0;
+        double quarter = 0, half = 0;
         int frames = 0;
-        const int limit = 60 * 200;
+        const int limit = 60 * 400; // the longest full route is about 215 real seconds
         while (frames < limit) {
             MainLoop::RunFrame();
             ++frames;
             const Controller* c = Initializer::current ? Initializer::current->CurrentController() : nullptr;
             if (c && c->IsFinished()) break;
             if (frames == 60 * 30) quarter = ResidentMb();
+            if (frames == 60 * 120) half = ResidentMb();
         }
         state.counters["frames"] = frames;
         state.counters["rss_at_30s_mb"] = quarter;
+        state.counters["rss_at_120s_mb"] = half;
         state.counters["rss_end_mb"] = ResidentMb();
         state.counters["peak_rss_mb"] = PeakMb();
     }

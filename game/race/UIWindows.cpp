@@ -1,6 +1,7 @@
 // UI and Controller: opening the race's own windows (the race menu, the summary, the account window).
 #include "game/core/Info.h"
 #include "game/core/Library.h"
+#include "game/input/AxisInput.h"
 #include "game/input/EventController.h"
 #include "game/menu/AccountWindows.h"
 #include "game/persistence/Exp.h"
@@ -25,6 +26,11 @@ void UI::ShowAccount(const Exp& exp) {
     auto& account = windowsController->Create<MainMenu::Account>(MainMenu::Account::Template());
     account.display = static_cast<Common::Server::Web::IConnectionController*>(this);
     account.ShowAccount(true, exp);
+    // The main action has the focus: Continue, right of the score table's button.
+    if (InputUI::AxisInput* navigator = InputUI::EventController::GetAxisInput()) {
+        navigator->currentX = Info::freeRide ? 0 : 1; // a free ride has no table to offer
+        navigator->currentY = 0;
+    }
     InputUI::EventController::OnCancel([this] {
         if (windowsController && windowsController->IsReturnable()) windowsController->CloseLastOne();
     });

@@ -192,3 +192,31 @@ TEST_F(RaceControllerTest, LeavingAPausedRaceGivesTheNextSceneTheRaceTimeScale) 
 }
 
 } // namespace
+
+namespace {
+
+using racetest::RaceFixture;
+
+class RaceEndTest : public RaceFixture {};
+
+TEST_F(RaceEndTest, LeavingTheSummaryOpensTheAccountWindowOverTheResultMenuFocusedOnContinue) {
+    Race(0, 0, 0);
+    UntilGo();
+    Frames(5);
+    controller()->FinishRace();
+    Frames(3);
+    WindowsController& stack = *Library::ui->Windows();
+    Summary* summary = dynamic_cast<Summary*>(stack.LastWindow());
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->Result().newRecord) << "a first finish is always a record";
+    summary->End();
+    Frames(3);
+    ASSERT_TRUE(dynamic_cast<MainMenu::Account*>(stack.LastWindow()));
+    EXPECT_TRUE(dynamic_cast<Menu*>(stack.LastWindow()->Owner()));
+    EXPECT_EQ(Focus(), "Button Continue");
+    // Escape leaves the account window for the result menu.
+    Key(platform::KeyCode::Escape);
+    EXPECT_TRUE(dynamic_cast<Menu*>(stack.LastWindow()));
+}
+
+} // namespace
