@@ -44,7 +44,7 @@ Plays Zarn. Options:
   --map M              with --sandbox track: the map, by number (0 to 8) or name (any case)
   --section S          with --sandbox track: A, B, C or F (the full route); default A
   --uphill             with --sandbox track: drive the section uphill
-  --bot                with --sandbox track or --race: the bot drives
+  --bot                the bot drives every race of the run (also with --race, --sandbox track)
   --race MAP TYPE SECTION
                        straight into a race: MAP 0 to 8, TYPE down or up (0 or 1), SECTION A, B,
                        C or F (the full route; or 0 to 3)
@@ -209,8 +209,8 @@ CommandLine Parse(int argc, char** argv) {
         cl.error = "--car needs --race, --sandbox car or --sandbox track";
     if (cl.error.empty() && cl.trackFlags && cl.sandbox != "track")
         cl.error = "--map, --section, --uphill and --touch need --sandbox track";
-    if (cl.error.empty() && cl.bot && cl.sandbox != "track" && !cl.race)
-        cl.error = "--bot needs --race or --sandbox track";
+    if (cl.error.empty() && cl.bot && !cl.sandbox.empty() && cl.sandbox != "track")
+        cl.error = "--bot drives races and the track sandbox, not --sandbox " + cl.sandbox;
     if (cl.error.empty() && cl.freeRide && !cl.race) cl.error = "--free-ride needs --race";
     if (cl.error.empty() && cl.race && !cl.sandbox.empty()) cl.error = "--race and --sandbox do not go together";
     cl.track.car = cl.car;
@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
     if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())
         return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });
+    Initializer::botDrives = cl.bot;
     return platform::App::Run(cl.app, [] {
         if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
             return content;

@@ -199,6 +199,14 @@ void BM_FullRouteMemory(benchmark::State& state) {
         state.counters["rss_at_120s_mb"] = half;
         state.counters["rss_end_mb"] = ResidentMb();
         state.counters["peak_rss_mb"] = PeakMb();
+        // The same route again after a restart: what the first race left grown must not grow again.
+        Initializer::current->Restart();
+        for (int second = 0; second < limit; ++second) {
+            MainLoop::RunFrame();
+            const Controller* c = Initializer::current->CurrentController();
+            if (c && c->IsFinished()) break;
+        }
+        state.counters["rss_end_after_restart_mb"] = ResidentMb();
     }
 }
 BENCHMARK(BM_FullRouteMemory)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <spawn.h>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -123,6 +124,11 @@ double Difference(const platform::Bitmap& a, const platform::Bitmap& b) {
 constexpr SheetRect campaignButton{96 + 16, 420 + 16, 720 - 32, 152 - 40};
 constexpr SheetRect selectButton{1344 + 16, 904 + 16, 512 - 32, 128 - 40};
 
+[[maybe_unused]] bool IsSummary(const platform::Bitmap& p) {
+    // The summary's Leave button in the accent at the panel's bottom right, the medal's place dim.
+    return Measure(p, {1208 + 16, 782 + 16, 352 - 32, 112 - 40}).accent > 0.4;
+}
+
 bool IsMain(const platform::Bitmap& p) {
     // Campaign, the main action, in the accent; nothing over it.
     return Measure(p, campaignButton).accent > 0.5 && Measure(p, {900, 300, 400, 400}).accent < 0.05;
@@ -193,8 +199,11 @@ protected:
     }
 
     /// Starts the game on `profile` (a fresh folder) and waits for its window.
-    void Start(const fs::path& profile) {
-        zarn = Spawn({std::string(ZARN_BIN_DIR) + "/zarn", "--data-dir", profile.string(), "--window", "1280x720"});
+    void Start(const fs::path& profile, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{std::string(ZARN_BIN_DIR) + "/zarn", "--data-dir", profile.string(), "--window",
+                                      "1280x720"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        zarn = Spawn(args);
         ASSERT_GT(zarn, 0);
         const auto until = Clock::now() + std::chrono::seconds(15);
         while (window.empty() && Clock::now() < until) {
@@ -344,5 +353,55 @@ TEST_F(XvfbMenuTest, ClicksLeadFromAFreshStartIntoTheRace) {
     EXPECT_NE(stored.find("CarGhost              4 (Gold)"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Kite: colour 0, skin 0"), std::string::npos) << stored;
 }
+
+// The whole way with keys: menu, garage, the race (the bot drives), the summary, the account window, the
+// result menu and back to the main menu; the profile keeps the record. The run's input log, played back
+// headless without the bot, reaches the same record. A minute and a half: only in the long build of
+// these tests (ctest --preset long).
+#ifdef ZARN_XVFB_WHOLE_WAY
+TEST_F(XvfbMenuTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
+    prefix = "whole-";
+    const fs::path profile = dir / "whole-profile";
+    const std::string log = (dir / "whole.log").string();
+    ASSERT_NO_FATAL_FAILURE(Start(profile, {"--bot", "--input-log", log}));
+    CloseFirstStartWindows([this] { Key("Escape"); });
+    WaitFor("main", IsMain);
+    Key("Return"); // Campaign
+    WaitFor("maptypes", IsMapTypes);
+    Key("Return"); // Downhill
+    WaitFor("maps", IsMaps);
+    Key("Return"); // Map 1
+    WaitFor("sections", IsSections);
+    Key("Return"); // Section A
+    const platform::Bitmap garage = WaitFor("garage", IsGarage);
+    for (const char* key : {"Down", "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"})
+        Key(key);
+    Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Key("Return"); // the car-ghost question
+    WaitForRace(garage);
+    const platform::Bitmap summary = WaitFor("summary", IsSummary, 120);
+    Key("Return"); // Leave
+    // The account window (its Continue where Leave was); the awards play into the bar.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const platform::Bitmap account = WaitFor("account", [&](const platform::Bitmap& p) { return Difference(p, summary) > 2; });
+    Key("Return"); // Continue
+    WaitFor("result", [&](const platform::Bitmap& p) { return Difference(p, account) > 2; });
+    Key("Down");
+    Key("Down");
+    Key("Return"); // Quit
+    WaitFor("back", IsSections, 20); // the section window of the map just driven
+
+    const std::string stored = Profile(profile);
+    std::smatch record;
+    ASSERT_TRUE(std::regex_search(stored, record, std::regex("map 0 downhill A: best ([0-9]+) ms"))) << stored;
+
+    const std::string replayed = Output(std::string(ZARN_BIN_DIR) + "/zarn --headless --no-draw --data-dir " +
+                                        (dir / "replay-profile").string() + " --replay " + log +
+                                        " > /dev/null 2>&1; " + ZARN_BIN_DIR + "/zarn profile --data-dir " +
+                                        (dir / "replay-profile").string() + " 2>&1");
+    EXPECT_NE(replayed.find("map 0 downhill A: best " + record[1].str() + " ms"), std::string::npos) << replayed;
+}
+#endif
 
 } // namespace
