@@ -106,7 +106,8 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
             EXPECT_NEAR(full, sum, sum * 0.1);
         }
     }
-    EXPECT_EQ(ReadJson(fs::path(shipped) / "maps.json").value("provisional", false), true);
+    // The times are zarn-bake's measurements of the bot, no longer estimates.
+    EXPECT_EQ(ReadJson(fs::path(shipped) / "maps.json").value("provisional", true), false);
 
     // Every colour and skin must be reachable below the top account level.
     std::vector<CarInfo> cars = data.cars;
