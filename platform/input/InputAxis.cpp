@@ -140,7 +140,7 @@ bool ReadAxis(Reader& reader, const json& value, const std::string& field, Input
             if (!axis.gamepadAxis)
                 return reader.Fail(itemField, "unknown gamepad axis '" + item.get<std::string>() + "'");
         } else if (key == "joystickAxis") {
-            axis.joystickAxis.emplace();
+            axis.joystickAxis = InputAxis::JoystickAxis{}; // not emplace(): clang cannot default-construct a nested class with member initialisers here
             ok = ReadJoystickAxis(reader, item, itemField, *axis.joystickAxis);
         } else if (key == "deadZone") {
             ok = reader.Number(item, itemField, 0.0f, 1.0f, false, true, axis.deadZone);
