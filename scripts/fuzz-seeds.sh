@@ -12,12 +12,13 @@ corpus=fuzz/corpus
 build/fuzz/bin/zarn_fuzz_seeds "$corpus"
 
 # The catalogue target's first byte names the file it replaces: 0 cars, 1 maps, 2 lands.
-mkdir -p "$corpus/catalogue" "$corpus/settings"
+mkdir -p "$corpus/catalogue" "$corpus/input_axes" "$corpus/settings"
 i=0
 for f in cars maps lands; do
   { printf "\\x0$i"; cat "content/$f.json"; } > "$corpus/catalogue/$f"
   i=$((i + 1))
 done
+cp content/input.json "$corpus/input_axes/shipped"
 cp content/settings.json "$corpus/settings/defaults"
 printf '{"windowWidth": 1920, "windowHeight": 1080, "fullscreen": true,\n "keyboardBindings": "%s"}\n' \
   "$(cat "$corpus/key_bindings/keyboard")" > "$corpus/settings/user"
