@@ -265,4 +265,21 @@ TEST_F(BrokenContent, UnreadableFilesAreErrorsNamingTheFile) {
     EXPECT_NE(missing.error().find((dir / "cars.json").string()), std::string::npos) << missing.error();
 }
 
+// Inputs that once crashed the loader (found by the catalogue fuzz target), each named after the file it
+// stands in for: "maps.json.number-overflow" is a maps.json. Each is refused with an error naming it.
+TEST_F(BrokenContent, InputsThatCrashedTheLoaderAreRefused) {
+    const fs::path found = fs::path("tests/game/catalogue/fuzz-found");
+    ASSERT_TRUE(fs::is_directory(found));
+    for (const fs::directory_entry& entry : fs::directory_iterator(found)) {
+        const std::string name = entry.path().filename().string();
+        const std::string file = name.substr(0, name.find(".json") + 5);
+        SCOPED_TRACE(name);
+        Fresh();
+        fs::copy_file(entry.path(), dir / file, fs::copy_options::overwrite_existing);
+        auto loaded = LoadCatalogue(dir.string());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().rfind((dir / file).string() + ": ", 0), 0u) << loaded.error();
+    }
+}
+
 } // namespace
