@@ -1,6 +1,9 @@
 // Options: the option windows, their stored values and what each changes at once.
 #include "game/menu/Options.h"
 
+#include "game/race/LiveDeltas.h"
+#include "platform/os/Log.h"
+
 #include "game/core/Library.h"
 #include "game/core/Region.h"
 #include "game/core/SoundController.h"
@@ -29,7 +32,7 @@ namespace {
 using platform::GameObject;
 using platform::Transform;
 
-constexpr int kindCount = int(Kind::Quality) + 1;
+constexpr int kindCount = int(Kind::LiveDeltas) + 1;
 
 /// The chips' grid: up to four a row.
 constexpr float chipWidth = 300, chipHeight = 104, chipPitchX = 320, chipPitchY = 124, padding = 56;
@@ -95,6 +98,7 @@ const platform::Prefab& OptionTemplate(Kind kind) {
         platform::Prefab("Music", Build<Kind::Music>, &MakeUi),
         platform::Prefab("FPSLimit", Build<Kind::FPSLimit>, &MakeUi),
         platform::Prefab("Quality", Build<Kind::Quality>, &MakeUi),
+        platform::Prefab("LiveDeltas", Build<Kind::LiveDeltas>, &MakeUi),
     };
     return prefabs[std::size_t(kind)];
 }
@@ -139,7 +143,8 @@ void BuildGameplay(GameObject& root) {
               {"Camera", OpenOption(Kind::Camera)},
               {"Car ghost", OpenOption(Kind::CarGhost)},
               {"Braking assistance", OpenOption(Kind::BrakingAssistance)},
-              {"Music", OpenOption(Kind::Music)}});
+              {"Music", OpenOption(Kind::Music)},
+              {"Live deltas", OpenOption(Kind::LiveDeltas)}});
 }
 
 void BuildGraphic(GameObject& root) {
@@ -160,6 +165,7 @@ const char* Title(Kind kind) {
     case Kind::Music: return "Music";
     case Kind::FPSLimit: return "Frame rate limit";
     case Kind::Quality: return "Quality";
+    case Kind::LiveDeltas: return "Live deltas";
     }
     return "";
 }
@@ -176,6 +182,7 @@ std::vector<std::string> Values(Kind kind) {
     case Kind::Music: return {"Off", "On"};
     case Kind::FPSLimit: return {"Off", "On"};
     case Kind::Quality: return {"Low", "Medium", "High"};
+    case Kind::LiveDeltas: return {"Off", "On"};
     }
     return {};
 }
@@ -191,6 +198,7 @@ int Option::CurrentId() const {
     case Kind::Music: return int(Preference::music);
     case Kind::FPSLimit: return Preference::fpsLimit ? 1 : 0;
     case Kind::Quality: return QualityValue();
+    case Kind::LiveDeltas: return ::LiveDeltas::Enabled() ? 1 : 0;
     }
     return 0;
 }
@@ -241,6 +249,10 @@ void Option::Apply(Kind kind, int id) {
         if (Library::sound) Library::sound->EnableMusic(Preference::music != Preference::Music::Disabled);
         break;
     case Kind::FPSLimit: Preference::SaveFPSLimit(id != 0); break; // takes effect when the next race loads
+    case Kind::LiveDeltas:
+        if (platform::Status stored = ::LiveDeltas::SetEnabled(id != 0); !stored)
+            platform::Log::Warning("live deltas: " + stored.error());
+        break;
     case Kind::Quality:
         Storage::Set(ByteCell::QualitySettings, std::uint8_t(id));
         ApplyQuality();

@@ -23,6 +23,7 @@ enum class Kind {
     Music,
     FPSLimit,
     Quality,
+    LiveDeltas, ///< the race's deltas against the ghost and the next medal (the settings file)
 };
 
 /// Chips a row in an option window.

@@ -5,6 +5,10 @@
 #include "game/track/MapRoads.h"
 #include "tests/game/race/RaceFixture.h"
 
+#include "platform/os/Settings.h"
+
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +63,23 @@ TEST(LiveDeltas, ADifferenceReadsInRealSecondsWithItsSymbol) {
     for (const Case c : {Case{-294, "\u25BC -0.42"}, Case{770, "\u25B2 +1.10"}, Case{0, "= 0.00"},
                          Case{3, "= 0.00"}, Case{7000, "\u25B2 +10.00"}, Case{-70, "\u25BC -0.10"}})
         EXPECT_EQ(LiveDeltas::DeltaText(c.gameMs), c.text) << c.gameMs;
+}
+
+TEST(LiveDeltas, TheOptionIsOnUntilSwitchedOffAndIsKeptInTheSettingsFile) {
+    const std::filesystem::path config = std::filesystem::path(::testing::TempDir()) / "zarn-live-deltas";
+    std::filesystem::remove_all(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(platform::Settings::Load().ok());
+    EXPECT_TRUE(LiveDeltas::Enabled());
+    ASSERT_TRUE(LiveDeltas::SetEnabled(false).ok());
+    EXPECT_FALSE(LiveDeltas::Enabled());
+    ASSERT_TRUE(platform::Settings::Load().ok()); // as the next start reads it
+    EXPECT_FALSE(LiveDeltas::Enabled());
+    ASSERT_TRUE(LiveDeltas::SetEnabled(true).ok());
+    EXPECT_TRUE(LiveDeltas::Enabled());
+    unsetenv("XDG_CONFIG_HOME");
+    (void)platform::Settings::Load();
+    std::filesystem::remove_all(config);
 }
 
 class LiveDeltasRace : public racetest::RaceFixture {};
