@@ -48,11 +48,14 @@ protected:
 
     /// Loads the race of map `map`, direction `type`, section `section` and runs until the countdown
     /// has begun (the map is set up and the first run built).
-    void Race(int map, int type, int section, bool bot = false, bool freeRide = false) {
+    /// `loaded` runs once the scene is built (the profile loaded) and before the race's start routine.
+    void Race(int map, int type, int section, bool bot = false, bool freeRide = false,
+              const std::function<void()>& loaded = {}) {
         Info::map = map, Info::mapType = type, Info::mapSection = section, Info::freeRide = freeRide;
         Initializer::botDrives = bot;
         ASSERT_TRUE(platform::SceneManager::LoadScene(1).ok());
         Frames(1); // the scene is loaded at the end of the frame
+        if (loaded) loaded();
         for (int i = 0; i < 60 && !(start() && start()->CurrentController() && !Scene::IsLoading); ++i)
             Frames(1);
         ASSERT_TRUE(start() && start()->CurrentController());
