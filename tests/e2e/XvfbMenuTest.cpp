@@ -402,6 +402,44 @@ TEST_F(XvfbMenuTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
                                         (dir / "replay-profile").string() + " 2>&1");
     EXPECT_NE(replayed.find("map 0 downhill A: best " + record[1].str() + " ms"), std::string::npos) << replayed;
 }
+
+// The same way with the mouse alone.
+TEST_F(XvfbMenuTest, ClicksGoTheWholeWayFromTheMenuThroughARaceAndBack) {
+    prefix = "whole-clicks-";
+    const fs::path profile = dir / "whole-clicks-profile";
+    ASSERT_NO_FATAL_FAILURE(Start(profile, {"--bot"}));
+    int step = 0;
+    CloseFirstStartWindows([&] {
+        if (step++ == 0)
+            Click(504 + 220, 736 + 56);
+        else
+            Click(1800, 1000);
+    });
+    WaitFor("main", IsMain);
+    Click(96 + 360, 420 + 76); // Campaign
+    WaitFor("maptypes", IsMapTypes);
+    Click(160 + 384, 296 + 300); // Downhill
+    WaitFor("maps", IsMaps);
+    Click(160 + 256, 168 + 128); // Map 1
+    WaitFor("sections", IsSections);
+    Click(160 + 384, 300 + 64); // Section A
+    const platform::Bitmap garage = WaitFor("garage", IsGarage);
+    Click(1344 + 256, 904 + 64); // Select
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Click(274 + 56 + 150, 326 + 144 + 124 + 52); // the car-ghost question
+    WaitForRace(garage);
+    const platform::Bitmap summary = WaitFor("summary", IsSummary, 120);
+    Click(1208 + 176, 782 + 56); // Leave
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const platform::Bitmap account = WaitFor("account", [&](const platform::Bitmap& p) { return Difference(p, summary) > 2; });
+    Click(1242, 853); // Continue
+    WaitFor("result", [&](const platform::Bitmap& p) { return Difference(p, account) > 2; });
+    Click(960, 748); // Quit
+    WaitFor("back", IsSections, 20);
+
+    const std::string stored = Profile(profile);
+    EXPECT_TRUE(std::regex_search(stored, std::regex("map 0 downhill A: best [0-9]+ ms"))) << stored;
+}
 #endif
 
 } // namespace
