@@ -509,7 +509,9 @@ auto ReadFile(const std::string& file, Reader&& read)
     Json root;
     try {
         root = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax error, and also a number too large for any type ("1E400"), which the parser raises
+        // as out_of_range rather than parse_error.
         return platform::Error{file + ": not valid JSON: " + e.what()};
     }
     try {

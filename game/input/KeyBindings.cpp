@@ -1,6 +1,8 @@
 // KeyBindings: the tables, their text form and the user's settings file.
 #include "game/input/KeyBindings.h"
 
+#include "game/core/UserSettings.h"
+
 #include "platform/input/GamepadButton.h"
 #include "platform/input/KeyCode.h"
 #include "platform/io/Files.h"
@@ -140,20 +142,10 @@ const char* KeyBindings::SettingsKey(Device device) {
 }
 
 platform::Status KeyBindings::Store() {
-    const std::filesystem::path file = std::filesystem::path(platform::Paths::configPath()) / "settings.json";
-    nlohmann::json json = nlohmann::json::object();
-    if (platform::Files::Exists(file)) {
-        platform::Result<std::string> text = platform::Files::ReadAll(file);
-        if (!text) return platform::Error{text.error()};
-        json = nlohmann::json::parse(*text, nullptr, false);
-        // A file the player broke by hand is not overwritten.
-        if (json.is_discarded() || !json.is_object())
-            return platform::Error{file.string() + " is not a settings object: the bindings were not stored"};
-    }
-    for (Device device : {Device::Keyboard, Device::Gamepad}) {
-        const bool defaults = Tables(device) == Defaults(device);
-        json[SettingsKey(device)] = defaults ? std::string() : ToText(device, Tables(device));
-    }
-    if (platform::Status made = platform::Files::CreateDirectories(file.parent_path()); !made) return made;
-    return platform::Files::WriteAtomic(file, json.dump(2) + "\n");
+    return UserSettings::Change([](nlohmann::json& json) {
+        for (Device device : {Device::Keyboard, Device::Gamepad}) {
+            const bool defaults = Tables(device) == Defaults(device);
+            json[SettingsKey(device)] = defaults ? std::string() : ToText(device, Tables(device));
+        }
+    });
 }

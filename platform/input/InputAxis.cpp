@@ -140,7 +140,7 @@ bool ReadAxis(Reader& reader, const json& value, const std::string& field, Input
             if (!axis.gamepadAxis)
                 return reader.Fail(itemField, "unknown gamepad axis '" + item.get<std::string>() + "'");
         } else if (key == "joystickAxis") {
-            axis.joystickAxis.emplace();
+            axis.joystickAxis = InputAxis::JoystickAxis{}; // not emplace(): clang cannot default-construct a nested class with member initialisers here
             ok = ReadJoystickAxis(reader, item, itemField, *axis.joystickAxis);
         } else if (key == "deadZone") {
             ok = reader.Number(item, itemField, 0.0f, 1.0f, false, true, axis.deadZone);
@@ -179,6 +179,8 @@ Result<std::vector<InputAxis>> InputAxis::Parse(std::string_view text, std::stri
         root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         return Error{std::string(source) + ": not valid JSON (byte " + std::to_string(e.byte) + ")"};
+    } catch (const json::exception& e) { // a number too large for any type ("1E400") is out_of_range
+        return Error{std::string(source) + ": not valid JSON (" + e.what() + ")"};
     }
     Reader reader(source);
     if (!root.is_object() || !root.contains("axes") || !root["axes"].is_array()) {

@@ -151,8 +151,8 @@ Status PlayerPrefs::Open(const std::string& file, Mode mode) {
 
     const char* sql[] = {
         "SELECT value FROM prefs WHERE key = ?1",
-        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-        "excluded.value",
+        ("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value"), // one statement over two lines: the parentheses tell clang so
         "DELETE FROM prefs WHERE key = ?1",
         "SELECT key, value FROM prefs ORDER BY key",
     };

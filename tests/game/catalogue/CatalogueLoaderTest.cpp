@@ -106,7 +106,8 @@ TEST(CatalogueLoader, ShippedContentLoadsAndKeepsItsRules) {
             EXPECT_NEAR(full, sum, sum * 0.1);
         }
     }
-    EXPECT_EQ(ReadJson(fs::path(shipped) / "maps.json").value("provisional", false), true);
+    // The times are zarn-bake's measurements of the bot, no longer estimates.
+    EXPECT_EQ(ReadJson(fs::path(shipped) / "maps.json").value("provisional", true), false);
 
     // Every colour and skin must be reachable below the top account level.
     std::vector<CarInfo> cars = data.cars;
@@ -262,6 +263,23 @@ TEST_F(BrokenContent, UnreadableFilesAreErrorsNamingTheFile) {
     auto missing = LoadCatalogue(dir.string());
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find((dir / "cars.json").string()), std::string::npos) << missing.error();
+}
+
+// Inputs that once crashed the loader (found by the catalogue fuzz target), each named after the file it
+// stands in for: "maps.json.number-overflow" is a maps.json. Each is refused with an error naming it.
+TEST_F(BrokenContent, InputsThatCrashedTheLoaderAreRefused) {
+    const fs::path found = fs::path("tests/game/catalogue/fuzz-found");
+    ASSERT_TRUE(fs::is_directory(found));
+    for (const fs::directory_entry& entry : fs::directory_iterator(found)) {
+        const std::string name = entry.path().filename().string();
+        const std::string file = name.substr(0, name.find(".json") + 5);
+        SCOPED_TRACE(name);
+        Fresh();
+        fs::copy_file(entry.path(), dir / file, fs::copy_options::overwrite_existing);
+        auto loaded = LoadCatalogue(dir.string());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().rfind((dir / file).string() + ": ", 0), 0u) << loaded.error();
+    }
 }
 
 } // namespace

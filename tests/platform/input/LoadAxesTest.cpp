@@ -13,6 +13,7 @@ TEST_F(InputLoadAxes, MalformedFilesNameTheFileAndTheField) {
     };
     const Row rows[] = {
         {"{ \"axes\": [", "not valid JSON"},
+        {R"({ "axes": [ { "name": "A", "deadZone": 1E400 } ] })", "not valid JSON"}, // too large for any number
         {"[]", "axes: must be a list of axes"},
         {R"({ "axis": [] })", "axes: must be a list of axes"},
         {R"({ "axes": [], "extra": 1 })", "extra: unknown field"},
