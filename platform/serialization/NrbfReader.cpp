@@ -372,7 +372,9 @@ private:
     }
 
     bool CheckReferences() {
-        for (const auto& [id, object] : graph.objects) {
+        for (const auto& entry : graph.objects) {
+            const Object& object = entry.second; // a plain name: lambdas capture no structured bindings in clang
+            const std::int32_t id = entry.first;
             bool ok = true;
             EachTarget(object, [&](std::int32_t target) {
                 if (ok && !graph.objects.contains(target)) {
