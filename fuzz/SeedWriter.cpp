@@ -4,6 +4,7 @@
 #include "game/persistence/DataWriter.h"
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
+#include "game/race/Ghost.h"
 #include "server/Reply.h"
 
 #include <cstdio>
@@ -66,6 +67,18 @@ int main(int argc, char** argv) {
     using Device = KeyBindings::Device;
     Seed("key_bindings", "keyboard", KeyBindings::ToText(Device::Keyboard, KeyBindings::Defaults(Device::Keyboard)));
     Seed("key_bindings", "gamepad", KeyBindings::ToText(Device::Gamepad, KeyBindings::Defaults(Device::Gamepad)));
+
+    // Ghost files as the race saves them: no samples, two, and a run finished in step 1000 (101 samples).
+    std::filesystem::create_directories(std::filesystem::path(seedRoot) / "ghost_file");
+    for (int samples : {0, 2, 101}) {
+        Ghost::File ghost;
+        for (int i = 0; i < samples; ++i) {
+            const float t = static_cast<float>(i);
+            ghost.route.push_back({12.5f + t * 3.25f, 0.5f, -40 + t, 0, 0.0871557f, 0, 0.9961947f, (i % 7) * 2.5f - 7.5f});
+        }
+        const std::string name = samples == 0 ? "empty" : samples == 2 ? "two" : "finish-1000";
+        if (!ghost.Write((std::filesystem::path(seedRoot) / "ghost_file" / name).string())) return 1;
+    }
 
     // The server's own replies: a score table, a sign-in, an account id, a message, nothing.
     const std::string table = "1\t43210\tSpeedy\n2\t45000\tZo\xC3\xAB\n3\t\tNoTime\n";
