@@ -55,13 +55,7 @@ void Ghost::Play() {
 
 bool Ghost::Prepare(const std::string& name) {
     const std::string path = Storage::DataPath() + name + ".bin";
-    // A built-in ghost is copied from the game's streaming assets on first use.
-    if (name.starts_with("CarGhost/BuildIn/") && !platform::Files::Exists(path))
-        if (auto copied = Storage::UnpackStreamingAsset(path, name + ".bin"); !copied) {
-            platform::Log::Warning("ghost: no built-in ghost " + name + ": " + copied.error());
-            return false;
-        }
-    platform::Result<File> file = readFile ? readFile(path) : File::Read(path);
+    platform::Result<File> file = readFile ? readFile(path) : ReadGhostFile(path, name);
     if (!file) {
         platform::Log::Warning("ghost: " + file.error());
         return false;
@@ -71,6 +65,14 @@ bool Ghost::Prepare(const std::string& name) {
         return false;
     }
     return true;
+}
+
+platform::Result<Ghost::File> Ghost::ReadGhostFile(const std::string& path, const std::string& name) {
+    // A built-in ghost is copied from the game's streaming assets on first use.
+    if (name.starts_with("CarGhost/BuildIn/") && !platform::Files::Exists(path))
+        if (auto copied = Storage::UnpackStreamingAsset(path, name + ".bin"); !copied)
+            return platform::Error{"no built-in ghost " + name + ": " + copied.error()};
+    return File::Read(path);
 }
 
 // --- Playback --------------------------------------------------------------------------------------

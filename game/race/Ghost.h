@@ -98,7 +98,9 @@ public:
     /// A ghost is invisible at the player's car and fully opaque this far from it.
     static constexpr float fadeDistance = 5.0f;
 
-    /// Reads a ghost file by its full path; File::Read unless a test or a sandbox hands files in.
+    /// Reads a ghost file by its full path in the data folder in place of the game's reading (which
+    /// copies a missing built-in ghost from the streaming assets, then File::Read): tests and sandboxes
+    /// hand runs in through it.
     static inline std::function<platform::Result<File>(const std::string& path)> readFile;
 
     /// "Set": starts playing the chosen ghost of the selected section, if there is one.
@@ -159,7 +161,10 @@ private:
     void Advance();
     /// One pass of the recording: a sample every stampDelay passes.
     void RecordStep();
+    /// Reads and plays the ghost file `name` (GetFileName's form); false when it cannot.
     bool Prepare(const std::string& name);
+    /// The ghost file at `path` (a built-in one is copied from the streaming assets first).
+    static platform::Result<File> ReadGhostFile(const std::string& path, const std::string& name);
 
     bool playing = false;
     bool recording = false;
