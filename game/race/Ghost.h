@@ -130,6 +130,9 @@ public:
     /// The pattern of the ghost preference: silver and gold slow the built-in ghost down, every other
     /// choice replays at the recorded pace ([10]).
     static std::vector<std::uint8_t> PatternOfPreference();
+    /// The ghost car's colour variant: uniformly one of the `variants` other than the player's `own`
+    /// (any of them when `own` is not one of them); a single variant is used as it is.
+    static int ChooseColorVariant(int variants, int own);
     /// The ghost's alpha at `distance` from the player's car.
     static float Transparency(float distance);
 

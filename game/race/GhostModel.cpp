@@ -19,17 +19,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-/// A colour variant other than the player's own, uniformly; a skin with one variant uses it.
-int GhostColorId(int variants, int own) {
+int Ghost::ChooseColorVariant(int variants, int own) {
     if (variants <= 1) return 0;
     if (own < 0 || own >= variants) return platform::Random::Range(0, variants);
     const int pick = platform::Random::Range(0, variants - 1);
     return pick >= own ? pick + 1 : pick;
 }
-
-} // namespace
 
 void Ghost::CreateModel() {
     if (!playing || model.isSet || !Info::carInfo) return;
@@ -40,7 +35,7 @@ void Ghost::CreateModel() {
         platform::Log::Warning("ghost: the skin " + skin.assetName + " has no model to show");
         return;
     }
-    const int colorId = GhostColorId(int(skin.colorVariants.size()), Preference::GetCarColor(info.CarName()));
+    const int colorId = ChooseColorVariant(int(skin.colorVariants.size()), Preference::GetCarColor(info.CarName()));
 
     platform::GameObject& root = platform::Instantiate(*prefab);
     root.name = "Ghost";

@@ -10,6 +10,7 @@
 #include "game/persistence/Storage.h"
 #include "platform/app/MainLoop.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderable.h"
@@ -195,6 +196,22 @@ TEST_F(GhostPlaybackTest, AlphaGrowsWithTheDistanceAndIsAppliedOnlyWhenItChanges
     EXPECT_FLOAT_EQ(paint->color.a, 0.9f) << "the same alpha again changes nothing";
     ghost.SetTransparency(0);
     EXPECT_FLOAT_EQ(paint->color.a, 0.0f);
+}
+
+TEST(GhostColorTest, TheGhostWearsAnyColourButThePlayersOwn) {
+    platform::Random::InitState(7);
+    int drawn[5] = {};
+    for (int i = 0; i < 4000; ++i) {
+        const int id = Ghost::ChooseColorVariant(5, 2);
+        ASSERT_TRUE(id >= 0 && id < 5) << id;
+        ++drawn[id];
+    }
+    EXPECT_EQ(drawn[2], 0);
+    for (int id : {0, 1, 3, 4})
+        EXPECT_NEAR(drawn[id], 1000, 150) << "colour " << id;
+    EXPECT_EQ(Ghost::ChooseColorVariant(1, 0), 0) << "a single colour is the ghost's too";
+    EXPECT_EQ(Ghost::ChooseColorVariant(2, 0), 1);
+    EXPECT_EQ(Ghost::ChooseColorVariant(2, 1), 0);
 }
 
 // --- The real race scene ------------------------------------------------------------------------------
