@@ -162,6 +162,11 @@ void Ghost::StopRecording() {
 
 void Ghost::Save() {
     const std::string name = GetFileName(false);
+    // A run with nothing recorded would replace a good own ghost with one that cannot play.
+    if (recordRegister.size() < 2) {
+        platform::Log::Warning("ghost: nothing recorded to save as " + name);
+        return;
+    }
     if (auto made = Storage::CreatePath("CarGhost/Your"); !made) {
         platform::Log::Error("ghost: " + made.error());
         return;

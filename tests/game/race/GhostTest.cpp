@@ -368,4 +368,24 @@ TEST_F(GhostRaceTest, TheGhostPlaysFromSetAndItsCarFadesNearThePlayer) {
     }
 }
 
+TEST_F(GhostRaceTest, ARestartTakesTheGhostCarAwayAndPlaysAgainFromSet) {
+    Preference::Save(Preference::CarGhost::Platinum);
+    Ghost::readFile = [](const std::string&) -> platform::Result<Ghost::File> { return LineRun(400); };
+    Race(0, 0, 0);
+    UntilGo();
+    Frames(5);
+    ASSERT_TRUE(ghost()->model.isSet);
+    const platform::Ref<platform::Transform> first = ghost()->model.transform;
+    ASSERT_TRUE(first);
+    start()->Restart();
+    Frames(2);
+    EXPECT_FALSE(first) << "the last run's ghost car is gone with its run";
+    ASSERT_TRUE(RunUntil([&] { return ghost() && ghost()->IsPlaying(); }, 400));
+    EXPECT_FALSE(ghost()->model.isSet);
+    UntilGo();
+    Frames(5);
+    EXPECT_TRUE(ghost()->model.isSet);
+    EXPECT_TRUE(ghost()->model.transform);
+}
+
 } // namespace
