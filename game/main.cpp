@@ -3,6 +3,7 @@
 #include "game/catalogue/CarInfo.h"
 #include "game/core/Info.h"
 #include "game/core/ProfileReport.h"
+#include "game/race/GhostDemo.h"
 #include "game/race/Initializer.h"
 #include "game/util/StringUtils.h"
 #include "game/core/SceneName.h"
@@ -49,6 +50,8 @@ Plays Zarn. Options:
                        straight into a race: MAP 0 to 8, TYPE down or up (0 or 1), SECTION A, B,
                        C or F (the full route; or 0 to 3)
   --free-ride          with --race: a free ride (no ghost, medals or summary)
+  --ghost-demo         every race's ghost drives the section's centre line at a steady pace (to look
+                       at the ghost car before any ghost file exists; the ghost preference still decides)
   --input-log FILE     record every frame's time and input into FILE (docs/input-logs.md)
   --replay FILE        play FILE back instead of the live input and clock (same scene options as
                        when it was recorded); the run ends with the log unless --frames says otherwise
@@ -72,6 +75,7 @@ struct CommandLine {
     bool race = false;
     int raceMap = 0, raceType = 0, raceSection = 0;
     bool freeRide = false;
+    bool ghostDemo = false;
     bool bot = false;
     std::string error;
 };
@@ -183,6 +187,8 @@ CommandLine Parse(int argc, char** argv) {
             cl.bot = true;
         else if (a == "--free-ride")
             cl.freeRide = true;
+        else if (a == "--ghost-demo")
+            cl.ghostDemo = true;
         else if (a == "--race") {
             if (i + 3 >= args.size()) {
                 cl.error = "--race needs MAP TYPE SECTION, e.g. --race 0 down A";
@@ -258,6 +264,7 @@ int main(int argc, char** argv) {
             return platform::exitUsage;
         }
     }
+    if (cl.ghostDemo) GhostDemo::Install();
     if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); });
     if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())
