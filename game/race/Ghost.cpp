@@ -80,6 +80,7 @@ platform::Result<Ghost::File> Ghost::ReadGhostFile(const std::string& path, cons
 bool Ghost::Play(File file) {
     if (playback) StopRoutine(playback);
     playing = false;
+    playedRun = file;
     route = std::move(file.route);
     ghostPart = GhostPart{};
     for (int i = 0; i < ghostDataAmount && !route.empty(); ++i) {
@@ -89,6 +90,7 @@ bool Ghost::Play(File file) {
     // The segment runs from sample 0 to sample 1.
     if (!ghostPart.UpdateValues() || !ghostPart.UpdateValues()) {
         route.clear();
+        playedRun = {};
         ghostPart = GhostPart{};
         return false;
     }
@@ -187,4 +189,18 @@ Ghost::Data Ghost::Data::Of(const Car& car) {
     d.rotX = q.x, d.rotY = q.y, d.rotZ = q.z, d.rotW = q.w;
     d.wheelY = car.readyWheelsAngle;
     return d;
+}
+
+float Ghost::Pace() const {
+    if (updateDelays.empty()) return 1;
+    int steps = 0;
+    for (std::uint8_t d : updateDelays)
+        steps += d;
+    return float(steps) / float(stampDelay * int(updateDelays.size()));
+}
+
+platform::Result<Ghost::File> Ghost::ReadBuiltIn() {
+    const std::string name = GetFileName(true);
+    const std::string path = Storage::DataPath() + name + ".bin";
+    return readFile ? readFile(path) : ReadGhostFile(path, name);
 }

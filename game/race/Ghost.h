@@ -119,6 +119,13 @@ public:
     void Stop() { playing = false; }
     /// A ghost is playing.
     bool IsPlaying() const { return playing; }
+    /// The run being played as it was read (empty when none plays).
+    const File& PlayedRun() const { return playedRun; }
+    /// How much slower than recorded the run plays: its pattern's mean over 10 steps (1.09 silver,
+    /// 1.04 gold, else 1).
+    float Pace() const;
+    /// The selected section's built-in ghost (copied from the streaming assets first when missing).
+    static platform::Result<File> ReadBuiltIn();
 
     /// "CarGhost/BuildIn/" or "CarGhost/Your/" + the selected section's name, in the data folder.
     static std::string GetFileName(bool buildInGhost);
@@ -171,6 +178,7 @@ private:
 
     bool playing = false;
     bool recording = false;
+    File playedRun;
     platform::Ref<Car> recorded;
     int patternIndex = 0;
     int delay = 10;

@@ -21,6 +21,8 @@
 #include "game/race/Controller.h"
 #include "game/race/Countdown.h"
 #include "game/race/Ghost.h"
+#include "game/race/LiveDeltas.h"
+#include "game/race/Summary.h"
 #include "game/race/MiniMap.h"
 #include "game/race/Timer.h"
 #include "game/race/UI.h"
@@ -31,6 +33,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MotionBlur.h"
+
+#include <cmath>
 
 using platform::GameObject;
 
@@ -159,6 +163,33 @@ void Initializer::BeginCountdown() {
                      [this] { OnEnd(); });
 }
 
+void Initializer::BeginLiveDeltas(Controller& race, Car& car) {
+    if (Info::freeRide || !LiveDeltas::Enabled()) return;
+    const std::vector<RoadSample> route = DrivenLine();
+    const std::vector<float> checkpoints = LiveDeltas::Checkpoints(route);
+    LiveDeltas::Against against;
+    auto scaled = [](std::vector<int> times, float by) {
+        for (int& t : times)
+            if (t >= 0) t = static_cast<int>(std::lrint(static_cast<float>(t) * by));
+        return times;
+    };
+    if (const Ghost* ghost = race.ghost.get(); ghost && ghost->IsPlaying())
+        against.ghost = scaled(LiveDeltas::PassingTimes(ghost->PlayedRun(), route, checkpoints), ghost->Pace());
+    // The next medal not held yet, at the pace of the built-in run (the platinum pace) times its ratio.
+    const int held = Info::Map().medal.ToInt();
+    if (held < Engine::medalsAmount)
+        if (platform::Result<Ghost::File> builtIn = Ghost::ReadBuiltIn(); builtIn) {
+            against.medal = scaled(LiveDeltas::PassingTimes(*builtIn, route, checkpoints),
+                                   Engine::medalsMultiplier[std::size_t(held)]);
+            against.medalName = Summary::MedalName(held + 1);
+        }
+    UI* hud = ui.get();
+    if ((!against.ghost && !against.medal) || !hud || !hud->InGame() || !race.timer) return;
+    const UI::Layout& layout = UI::LayoutFor(hud->IsTouchLayout());
+    race.gameObject().AddComponent<LiveDeltas>().Begin(car, *race.timer, route, std::move(against), *hud->InGame(),
+                                                        layout.clock[0], layout.clock[1] + layout.clock[3] + 16);
+}
+
 void Initializer::OnSet() {
     if (Controller* c = controller.get())
         if (Ghost* g = c->ghost.get()) g->Play();
@@ -187,6 +218,7 @@ void Initializer::OnEnd() {
     }
     // 3. The race.
     c->Begin();
+    BeginLiveDeltas(*c, car);
     // 4, 5. The camera and the mini map follow the car.
     if (CameraController* rig = cameraController.get()) rig->Begin(car);
     if (UI* hud = ui.get())

@@ -64,6 +64,9 @@ private:
     /// Steps 5 to 7 of the start: a fresh run (car, controller, clock, ghost, control).
     void BuildRun();
     void PlaceForUphill();
+    /// The deltas against the raced ghost and the next medal's pace, when the option is on and there is
+    /// ghost data (not in free ride).
+    void BeginLiveDeltas(Controller& race, Car& car);
     void BeginCountdown();
 
     platform::Ref<CarTemplate> carTemplate;

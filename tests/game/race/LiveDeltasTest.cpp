@@ -5,6 +5,7 @@
 #include "game/track/MapRoads.h"
 #include "tests/game/race/RaceFixture.h"
 
+#include "game/persistence/Preference.h"
 #include "platform/os/Settings.h"
 
 #include <cstdlib>
@@ -101,6 +102,30 @@ TEST_F(LiveDeltasRace, PassingACheckpointShowsTheDeltasForTwoSeconds) {
     if (deltas.Passed() == 1) {
         EXPECT_EQ(deltas.GhostLine(), "") << "gone after two seconds";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LiveDeltasRace, ARaceAgainstTheSilverGhostShowsItAndTheFirstMedalsPace) {
+    Race(0, 0, 0, true, false, [] { Preference::carGhost = Preference::CarGhost::Silver; });
+    UntilGo();
+    Frames(2);
+    LiveDeltas* deltas = controller()->GetComponent<LiveDeltas>();
+    ASSERT_TRUE(deltas) << "the built-in ghost plays, so the deltas watch it";
+    ASSERT_TRUE(RunUntil([&] { return deltas->Passed() == 1; }, 60 * 20));
+    // The bot against its own run played 1.09 times slower (the silver ghost): ahead of it.
+    EXPECT_EQ(deltas->GhostLine().rfind("GHOST   \u25BC -", 0), 0u) << deltas->GhostLine();
+    // No medal yet: bronze's pace, 1.2 times the platinum run: well ahead of it.
+    EXPECT_EQ(deltas->MedalLine().rfind("BRONZE   \u25BC -", 0), 0u) << deltas->MedalLine();
+}
+
+TEST_F(LiveDeltasRace, NoDeltasInAFreeRide) {
+    Race(0, 0, 0, true, true);
+    UntilGo();
+    Frames(2);
+    EXPECT_FALSE(controller()->GetComponent<LiveDeltas>());
 }
 
 } // namespace
