@@ -319,6 +319,18 @@ void BuildSectionRows(SectionsScreen& screen, Goal goal) {
     for (int k = 0; k < 4; ++k)
         screen.infoMedals[std::size_t(k)] = &Look::MedalImage(
             info.transform(), {768 - 32 - 80.0f * float(4 - k) + 8, 28, 72, 72}, MedalTier(k + 1));
+
+    // What each medal asks for: the four times under the panel, bronze to platinum.
+    GameObject& row = Look::DarkBox(t, {992, 908, 768, 88}).gameObject();
+    row.name = "MedalTimes";
+    TextStyle time = TextStyle::Counter(26);
+    time.color = Palette::Float(Palette::text);
+    for (int k = 0; k < 4; ++k) {
+        const float x = 16 + 188.0f * float(k);
+        Look::MedalImage(row.transform(), {x, 24, 40, 40}, MedalTier(k + 1));
+        screen.medalTimes[std::size_t(k)] = &Look::Text(row.transform(), {x + 46, 14, 138, 60}, "", time);
+    }
+    screen.medalTimesRow = &row;
 }
 
 /// The score-table sections: four big tiles with the player's best times.
@@ -439,6 +451,10 @@ void SectionsScreen::OnMapSectionEnter(int section) {
                                                     : std::string("No record yet"));
     // The medals held, bronze to platinum, right-aligned in the box; none in a free ride.
     const int earned = CurrentGoal() == Goal::Camapign ? entry.medal.ToInt() : 0;
+    if (platform::GameObject* row = medalTimesRow.get()) row->SetActive(CurrentGoal() == Goal::Camapign);
+    const std::array<int, 4>& times = Info::Section().times;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (platform::Text* text = medalTimes[i].get()) text->text = MainMenu::ClockText(times[i]);
     for (int i = 0; i < 4; ++i) {
         platform::Image* medal = infoMedals[std::size_t(i)].get();
         if (!medal) continue;

@@ -58,6 +58,9 @@ public:
     platform::Ref<platform::Text> infoTitle;
     platform::Ref<platform::Text> infoRecord;
     std::array<platform::Ref<platform::Image>, 4> infoMedals;
+    /// The section's four medal times, bronze to platinum (hidden in a free ride).
+    platform::Ref<platform::GameObject> medalTimesRow;
+    std::array<platform::Ref<platform::Text>, 4> medalTimes;
     std::vector<Look::TileParts> mapSections;
 
     /// Highlights the tile and, unless the goal is the score tables, makes its section the selection and

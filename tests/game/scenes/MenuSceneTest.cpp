@@ -159,6 +159,11 @@ TEST_F(MenuSceneTest, TheSectionWindowShowsTheRecordAndTheScoreTablesOnlyFinishe
     Key(KeyCode::DownArrow);
     EXPECT_EQ(Info::mapSection, 1) << "focusing a section selects it";
     EXPECT_TRUE(Shows(*info, "RECORD 01:23.45"));
+    // What each medal asks for on that section, bronze to platinum, as real time.
+    platform::GameObject* times = Find(*PageObject(), "MedalTimes");
+    ASSERT_NE(times, nullptr);
+    for (int score : Info::Section().times)
+        EXPECT_TRUE(Shows(*times, MainMenu::MainMenu::ClockText(score))) << score;
 
     Menu().Return();
     Menu().Return();
