@@ -11,6 +11,7 @@
 #include "bench/OffscreenWindow.h"
 #include "game/core/Info.h"
 #include "game/core/Scene.h"
+#include "game/persistence/Preference.h"
 #include "game/race/Controller.h"
 #include "game/race/Initializer.h"
 #include "game/scenes/GameContent.h"
@@ -117,12 +118,14 @@ struct RaceEngine {
         const Initializer* start = Initializer::current.get();
         return start && start->CurrentController() && !::Scene::IsLoading && !start->curtain;
     }
-    void Race(int map, int section, bool bot) {
+    void Race(int map, int section, bool bot, bool ghost = true) {
         Info::map = map, Info::mapType = 0, Info::mapSection = section, Info::freeRide = false;
         Info::carInfo = nullptr;
         Initializer::botDrives = bot;
         (void)SceneManager::LoadScene(1);
         MainLoop::RunFrame();
+        // The profile is loaded with the scene; the ghost's choice is read at "Set".
+        if (!ghost) Preference::carGhost = Preference::CarGhost::Disabled;
         for (int i = 0; i < 300 && !CountdownShown(); ++i)
             MainLoop::RunFrame();
     }
@@ -166,7 +169,7 @@ BENCHMARK(BM_RestartToCountdown)->Arg(0)->Arg(3)->Arg(6)->UseManualTime()->Unit(
 
 void BM_RaceFrame(benchmark::State& state) {
     RaceEngine engine;
-    engine.Race(int(state.range(0)), 3, true);
+    engine.Race(int(state.range(0)), 3, true, state.range(1) != 0);
     for (int i = 0; i < 400; ++i) // the countdown and the first bends
         MainLoop::RunFrame();
     const double cpu0 = zarn::bench::ProcessCpuSeconds();
@@ -177,7 +180,14 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = double(stats.triangles);
 }
-BENCHMARK(BM_RaceFrame)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1500);
+// Arguments: the map, and whether the (silver) ghost plays.
+BENCHMARK(BM_RaceFrame)
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Args({6, 1})
+    ->Args({6, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1500);
 
 void BM_FullRouteMemory(benchmark::State& state) {
     for (auto _ : state) {
