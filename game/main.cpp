@@ -58,6 +58,7 @@ Plays Zarn. Options:
   --print-pose         print each car's final pose as float bits when the program ends
   --touch LAYOUT       with --sandbox track: drive with a touch layout and see its graphics (recommend,
                        simple, arrows, wheel, accelerometer); the mouse is the finger
+  --version            the game's version
   --help               this text
 
   profile              print every stored profile cell by name and the records field by field;
@@ -68,6 +69,7 @@ struct CommandLine {
     platform::AppConfig app;
     bool profile = false;
     bool help = false;
+    bool version = false;
     std::string sandbox;
     std::string car;
     TrackSandboxOptions track;
@@ -151,6 +153,8 @@ CommandLine Parse(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h")
             cl.help = true;
+        else if (a == "--version")
+            cl.version = true;
         else if (a == "profile" && i == 0)
             cl.profile = true;
         else if (a == "--data-dir")
@@ -235,6 +239,10 @@ int main(int argc, char** argv) {
     const CommandLine cl = Parse(argc, argv);
     if (cl.help) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (cl.version && cl.error.empty()) {
+        std::printf("zarn %s\n", ZARN_VERSION);
         return 0;
     }
     if (!cl.error.empty()) {

@@ -98,3 +98,27 @@ TEST_F(RaceE2e, BadRaceArgumentsStopWithTheUsageAndTheFault) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZarnCommandLine, VersionAndHelpAnswerWithoutStartingTheGame) {
+    auto run = [](const std::string& args) {
+        std::string out;
+        FILE* pipe = popen((std::string(ZARN_BIN_DIR) + "/zarn " + args + " 2>&1").c_str(), "r");
+        if (!pipe) return std::pair{-1, out};
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        const int status = pclose(pipe);
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    };
+    const auto [versionCode, version] = run("--version");
+    EXPECT_EQ(versionCode, 0);
+    EXPECT_TRUE(std::regex_match(version, std::regex("zarn [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version;
+    const auto [helpCode, help] = run("--help");
+    EXPECT_EQ(helpCode, 0);
+    for (const char* flag : {"--race MAP TYPE SECTION", "--free-ride", "--bot", "--input-log", "--replay", "--version"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+} // namespace
