@@ -10,6 +10,12 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 test -x "$prefix/bin/zarn"
 test -f "$prefix/share/zarn/content/maps.json"
 test -f "$prefix/share/zarn/StreamingAssets/CarGhost/BuildIn/AuberonDA.bin"
+# The desktop's entry and the icon in every size it looks for.
+grep -q '^Exec=zarn$' "$prefix/share/applications/zarn.desktop"
+grep -q '^Icon=zarn$' "$prefix/share/applications/zarn.desktop"
+for size in 16 24 32 48 64 128 256 512; do
+  test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/zarn.png"
+done
 cd /
 "$prefix/bin/zarn" --version
 out=$(SDL_VIDEODRIVER=offscreen "$prefix/bin/zarn" --headless --no-draw --data-dir "$prefix/data" --race 0 down A --bot --frames 4300 2>&1)
