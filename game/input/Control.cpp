@@ -54,14 +54,5 @@ void Control::RunUpdate() {
     Car* target = driven.get();
     if (!target || !control) return;
     control->Update();
-    DriveLog::Record(*control);
-    // A played log gives the car the values it was given when the log was written, whatever the scheme
-    // makes of the replayed input now (the bot need not be there).
-    if (const std::optional<DriveLogValues> logged = DriveLog::Read()) {
-        DriveLog::Drive(*target, *logged);
-        return;
-    }
-    target->PressGas(control->Gas());
-    target->PressBrake(control->Brake());
-    target->RotateWheel(control->WheelRotation());
+    DriveLog::Feed(*control, *target);
 }

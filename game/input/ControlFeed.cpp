@@ -24,15 +24,6 @@ void ControlFeed::Update() {
     Car* target = driven.get();
     if (!target || !scheme) return;
     scheme->Update();
-    DriveLog::Record(*scheme);
-    // A played log gives the car the values it was given when the log was written, whatever the
-    // scheme makes of the replayed input now (the bot need not be there, nor behave the same).
-    if (const std::optional<DriveLogValues> logged = DriveLog::Read()) {
-        DriveLog::Drive(*target, *logged);
-    } else {
-        target->PressGas(scheme->Gas());
-        target->PressBrake(scheme->Brake());
-        target->RotateWheel(scheme->WheelRotation());
-    }
+    DriveLog::Feed(*scheme, *target);
     ++fed;
 }

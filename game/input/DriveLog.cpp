@@ -63,6 +63,17 @@ void DriveLog::Drive(Car& car, const DriveLogValues& values) {
     car.RotateWheel(values.wheelRotation);
 }
 
+void DriveLog::Feed(const IControl& scheme, Car& car) {
+    Record(scheme);
+    if (const std::optional<DriveLogValues> logged = Read()) {
+        Drive(car, *logged);
+        return;
+    }
+    car.PressGas(scheme.Gas());
+    car.PressBrake(scheme.Brake());
+    car.RotateWheel(scheme.WheelRotation());
+}
+
 void DriveLogControl::Update() {
     const std::optional<DriveLogValues> read = DriveLog::Read();
     found = read.has_value();

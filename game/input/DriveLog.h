@@ -41,6 +41,10 @@ public:
     /// Gives `car` the recorded values: pedals and wheel, and the steering filter the values were made
     /// with when the car has another one.
     static void Drive(Car& car, const DriveLogValues& values);
+    /// One frame of `scheme` (already updated) into `car`: recorded when a log is written; while one is
+    /// played, the values the car was given when it was written (whatever the scheme makes of the replayed
+    /// input now: the bot need not be there), else the scheme's own.
+    static void Feed(const IControl& scheme, Car& car);
 };
 
 /// A driving scheme that reads the played log: each Update takes that frame's recorded values. A frame
