@@ -21,22 +21,6 @@ using platform::Vector3;
 
 namespace {
 
-/// How far around the last known place a point is looked for, in samples each way.
-constexpr int searchWindow = 60;
-
-/// The sample of `route` nearest to `at`, searched around `from`.
-int Nearest(const std::vector<RoadSample>& route, const Vector3& at, int from) {
-    int best = from;
-    float bestDistance = std::numeric_limits<float>::max();
-    const int last = int(route.size()) - 1;
-    for (int i = std::max(0, from - searchWindow); i <= std::min(last, from + searchWindow); ++i) {
-        const Vector3 d = route[std::size_t(i)].position - at;
-        const float distance = d.x * d.x + d.z * d.z;
-        if (distance < bestDistance) bestDistance = distance, best = i;
-    }
-    return best;
-}
-
 /// Game-time milliseconds of sample `k` of a run: at "Go", then after steps 9, 19, ...
 int SampleTime(std::size_t k) {
     return k == 0 ? 0 : int(10 * k - 1) * 14;
@@ -74,7 +58,7 @@ std::vector<int> LiveDeltas::PassingTimes(const Ghost::File& run, const std::vec
     along.reserve(run.route.size());
     int near = 0;
     for (const Ghost::Data& sample : run.route) {
-        near = Nearest(route, sample.Position(), near);
+        near = NearestSample(route, sample.Position(), near);
         const float d = route[std::size_t(near)].distance;
         along.push_back(along.empty() ? d : std::max(along.back(), d));
     }
@@ -148,7 +132,7 @@ void LiveDeltas::FixedUpdate() {
     const Car* driven = car.get();
     const Timer* clock = timer.get();
     if (!driven || !clock || clock->stop || route.empty()) return;
-    progress = Nearest(route, driven->transform().position(), progress);
+    progress = NearestSample(route, driven->transform().position(), progress);
     const float at = route[std::size_t(progress)].distance;
     if (passed < int(checkpoints.size()) && at >= checkpoints[std::size_t(passed)]) {
         Show(passed, clock->GetScore());

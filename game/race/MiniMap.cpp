@@ -25,8 +25,6 @@ constexpr float pieceWidth = 9;
 constexpr float arrowSize = 30;
 /// Samples a painted stroke skips (the road's 0.5-unit samples are far finer than a texel).
 constexpr std::size_t paintStride = 6;
-/// How far around the last known place the car is looked for, in samples each way.
-constexpr int searchWindow = 60;
 
 platform::RectTransform& Rect(platform::GameObject& object) {
     return static_cast<platform::RectTransform&>(object.transform());
@@ -168,15 +166,7 @@ void MiniMap::Update() {
     const Car* target = car.get();
     if (!target || route.empty()) return;
     const Vector3 at = target->transform().position();
-    int best = progress;
-    float bestDistance = std::numeric_limits<float>::max();
-    const int last = int(route.size()) - 1;
-    for (int i = std::max(0, progress - searchWindow); i <= std::min(last, progress + searchWindow); ++i) {
-        const Vector3 d = route[std::size_t(i)].position - at;
-        const float distance = d.x * d.x + d.z * d.z;
-        if (distance < bestDistance) bestDistance = distance, best = i;
-    }
-    progress = best;
+    progress = NearestSample(route, at, progress);
     int count = 0;
     while (count < int(pieceEnds.size()) && pieceEnds[std::size_t(count)] <= progress)
         ++count;

@@ -5,6 +5,8 @@
 
 #include "platform/math/Vector3.h"
 
+#include <vector>
+
 namespace Road {
 inline constexpr float sampleSpacing = 0.5f; ///< units of centre line between two samples
 inline constexpr float width = 4;            ///< the asphalt, edge line to edge line
@@ -26,3 +28,8 @@ struct RoadSample {
     platform::Vector3 Right() const;
     platform::Vector3 SurfaceRight() const;
 };
+
+/// The sample of `line` nearest to `at` on the level (x, z), searched within `window` samples of `from`:
+/// follows something along the line that moves less than `window` samples between two looks (0 when the
+/// line is empty).
+int NearestSample(const std::vector<RoadSample>& line, const platform::Vector3& at, int from, int window = 60);
