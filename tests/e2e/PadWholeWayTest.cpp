@@ -6,6 +6,7 @@
 #include "platform/input/GamepadButton.h"
 #include "platform/input/InputLogEvent.h"
 #include "platform/input/InputLogWriter.h"
+#include "tests/e2e/ZarnProcess.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -71,17 +72,6 @@ private:
     int at = 60;
 };
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 TEST(PadWholeWay, APadAloneGoesFromAFreshStartThroughARaceAndBackToTheMenu) {
     const fs::path dir = fs::temp_directory_path() / ("zarn-pad-e2e-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -107,11 +97,11 @@ TEST(PadWholeWay, APadAloneGoesFromAFreshStartThroughARaceAndBackToTheMenu) {
     const std::string log = (dir / "pad.log").string();
     ASSERT_TRUE(pad.Write(log));
 
-    const std::string bin = ZARN_BIN_DIR;
-    const std::string played = Shell("SDL_VIDEODRIVER=offscreen " + bin + "/zarn --headless --no-draw --bot --data-dir " +
-                                   (dir / "profile").string() + " --replay " + log);
+    const std::string played =
+        e2etest::RunZarn("--headless --no-draw --bot --data-dir " + (dir / "profile").string() + " --replay " + log)
+            .output;
     EXPECT_NE(played.find("race: AuberonDA finished"), std::string::npos) << played;
-    const std::string stored = Shell(bin + "/zarn profile --data-dir " + (dir / "profile").string());
+    const std::string stored = e2etest::RunZarn("profile --data-dir " + (dir / "profile").string()).output;
     EXPECT_TRUE(std::regex_search(stored, std::regex("map 0 downhill A: best [0-9]+ ms"))) << stored;
     EXPECT_NE(stored.find("RunId (i0)                1"), std::string::npos) << "the run ended in order\n" << stored;
     fs::remove_all(dir);

@@ -2,6 +2,8 @@
 // record, the ghost score and the experience (read back with `zarn profile`), and the run's input log
 // replayed without the bot ends in the same time with the car on the same bits. Bad race arguments stop
 // the program with the usage and what was wrong.
+#include "tests/e2e/ZarnProcess.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,28 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ZarnResult {
-    int exitCode = -1;
-    std::string output; ///< standard output and error together
-};
+using e2etest::RunZarn;
+using ZarnResult = e2etest::ZarnRun;
 
 class RaceE2e : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
 
-    ZarnResult Zarn(const std::string& args) const {
-        const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(ZARN_BIN_DIR) + "/zarn " + args + " 2>&1";
-        ZarnResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    static ZarnResult Zarn(const std::string& args) { return RunZarn(args); }
     std::string Profile(const std::string& name) const { return (folder / name).string(); }
 
     /// The race's finish line in the log ("" without one).
@@ -103,14 +92,8 @@ namespace {
 
 TEST(ZarnCommandLine, VersionAndHelpAnswerWithoutStartingTheGame) {
     auto run = [](const std::string& args) {
-        std::string out;
-        FILE* pipe = popen((std::string(ZARN_BIN_DIR) + "/zarn " + args + " 2>&1").c_str(), "r");
-        if (!pipe) return std::pair{-1, out};
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        const int status = pclose(pipe);
-        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        const e2etest::ZarnRun done = RunZarn(args);
+        return std::pair{done.exitCode, done.output};
     };
     const auto [versionCode, version] = run("--version");
     EXPECT_EQ(versionCode, 0);

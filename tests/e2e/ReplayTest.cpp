@@ -1,6 +1,8 @@
 // Input logs through the real program, headless: a recorded run and its replay end with the car's pose
 // equal to the bit (also a run the bot drove, replayed without the bot); a log that cannot be played is
 // refused with exit 2 before the game starts, and one that goes bad halfway stops at the bad frame.
+#include "tests/e2e/ZarnProcess.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ZarnRun {
-    int exitCode = -1;
-    std::string output; ///< standard output and error together
-};
+using e2etest::ZarnRun;
 
 class ReplayFixture : public ::testing::Test {
 protected:
@@ -29,18 +28,7 @@ protected:
 
     /// Runs zarn headless with `args` and a profile of its own (`profile` names it).
     ZarnRun Zarn(const std::string& args, const std::string& profile) const {
-        const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(ZARN_BIN_DIR) +
-                                    "/zarn --headless --data-dir " + (folder / profile).string() + " " +
-                                    args + " 2>&1";
-        ZarnRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return e2etest::RunZarn("--headless --data-dir " + (folder / profile).string() + " " + args);
     }
 
     /// The pose line --print-pose writes at the end ("" when there is none).

@@ -1,0 +1,29 @@
+// ZarnProcess: the real zarn binary run from an end-to-end test, offscreen, with what it printed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace e2etest {
+
+struct ZarnRun {
+    int exitCode = -1;
+    std::string output; ///< standard output and error together
+};
+
+/// Runs `zarn ARGS` (SDL's offscreen video driver) and waits for it.
+inline ZarnRun RunZarn(const std::string& args) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(ZARN_BIN_DIR) + "/zarn " + args + " 2>&1";
+    ZarnRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace e2etest
