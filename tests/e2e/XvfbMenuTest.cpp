@@ -282,6 +282,53 @@ protected:
         }, 20);
     }
 
+    /// From a fresh start into the race with keys alone: the first start's windows closed with back, main,
+    /// campaign, downhill, map 1, section A, the garage's Select and the car-ghost question.
+    void KeysIntoTheRace() {
+        // The first start: the sign-in over the controls over the graphics window; back closes each.
+        CloseFirstStartWindows([this] { Key("Escape"); });
+        WaitFor("main", IsMain);
+        Key("Return"); // Campaign
+        WaitFor("maptypes", IsMapTypes);
+        Key("Return"); // Downhill
+        WaitFor("maps", IsMaps);
+        Key("Return"); // Map 1
+        WaitFor("sections", IsSections);
+        Key("Return"); // Section A
+        const platform::Bitmap garage = WaitFor("garage", IsGarage);
+        // Down to the bottom row, then right to its end: Select.
+        for (const char* key : {"Down", "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"})
+            Key(key);
+        Key("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Key("Return"); // the car-ghost question: the stored choice, Silver
+        WaitForRace(garage);
+    }
+    /// The same with the mouse alone.
+    void ClicksIntoTheRace() {
+        // The sign-in's Close, then the scrim under the controls window and under the graphics window.
+        int step = 0;
+        CloseFirstStartWindows([&] {
+            if (step++ == 0)
+                Click(504 + 220, 736 + 56);
+            else
+                Click(1800, 1000);
+        });
+        WaitFor("main", IsMain);
+        Click(96 + 360, 420 + 76); // Campaign
+        WaitFor("maptypes", IsMapTypes);
+        Click(160 + 384, 296 + 300); // Downhill
+        WaitFor("maps", IsMaps);
+        Click(160 + 256, 168 + 128); // Map 1
+        WaitFor("sections", IsSections);
+        Click(160 + 384, 300 + 64); // Section A
+        const platform::Bitmap garage = WaitFor("garage", IsGarage);
+        Click(1344 + 256, 904 + 64); // Select
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Click(274 + 56 + 150, 326 + 144 + 124 + 52); // the car-ghost question: Gold
+        WaitForRace(garage);
+    }
+
     /// The profile as `zarn profile` prints it.
     std::string Profile(const fs::path& profile) {
         Stop(zarn); // the game writes what it keeps for the quit
@@ -297,24 +344,7 @@ TEST_F(XvfbMenuTest, KeysLeadFromAFreshStartIntoTheRace) {
     prefix = "keys-";
     const fs::path profile = dir / "keys-profile";
     ASSERT_NO_FATAL_FAILURE(Start(profile));
-    // The first start: the sign-in over the controls over the graphics window; back closes each.
-    CloseFirstStartWindows([this] { Key("Escape"); });
-    WaitFor("main", IsMain);
-    Key("Return"); // Campaign
-    WaitFor("maptypes", IsMapTypes);
-    Key("Return"); // Downhill
-    WaitFor("maps", IsMaps);
-    Key("Return"); // Map 1
-    WaitFor("sections", IsSections);
-    Key("Return"); // Section A
-    const platform::Bitmap garage = WaitFor("garage", IsGarage);
-    // Down to the bottom row, then right to its end: Select.
-    for (const char* key : {"Down", "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"})
-        Key(key);
-    Key("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Key("Return"); // the car-ghost question: the stored choice, Silver
-    WaitForRace(garage);
+    KeysIntoTheRace();
 
     const std::string stored = Profile(profile);
     EXPECT_NE(stored.find("AppVersion            3"), std::string::npos) << stored;
@@ -327,27 +357,7 @@ TEST_F(XvfbMenuTest, ClicksLeadFromAFreshStartIntoTheRace) {
     prefix = "clicks-";
     const fs::path profile = dir / "clicks-profile";
     ASSERT_NO_FATAL_FAILURE(Start(profile));
-    // The sign-in's Close, then the scrim under the controls window and under the graphics window.
-    int step = 0;
-    CloseFirstStartWindows([&] {
-        if (step++ == 0)
-            Click(504 + 220, 736 + 56);
-        else
-            Click(1800, 1000);
-    });
-    WaitFor("main", IsMain);
-    Click(96 + 360, 420 + 76); // Campaign
-    WaitFor("maptypes", IsMapTypes);
-    Click(160 + 384, 296 + 300); // Downhill
-    WaitFor("maps", IsMaps);
-    Click(160 + 256, 168 + 128); // Map 1
-    WaitFor("sections", IsSections);
-    Click(160 + 384, 300 + 64); // Section A
-    const platform::Bitmap garage = WaitFor("garage", IsGarage);
-    Click(1344 + 256, 904 + 64); // Select
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Click(274 + 56 + 150, 326 + 144 + 124 + 52); // the car-ghost question: Gold
-    WaitForRace(garage);
+    ClicksIntoTheRace();
 
     const std::string stored = Profile(profile);
     EXPECT_NE(stored.find("CarGhost              4 (Gold)"), std::string::npos) << stored;
@@ -364,22 +374,7 @@ TEST_F(XvfbMenuTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
     const fs::path profile = dir / "whole-profile";
     const std::string log = (dir / "whole.log").string();
     ASSERT_NO_FATAL_FAILURE(Start(profile, {"--bot", "--input-log", log}));
-    CloseFirstStartWindows([this] { Key("Escape"); });
-    WaitFor("main", IsMain);
-    Key("Return"); // Campaign
-    WaitFor("maptypes", IsMapTypes);
-    Key("Return"); // Downhill
-    WaitFor("maps", IsMaps);
-    Key("Return"); // Map 1
-    WaitFor("sections", IsSections);
-    Key("Return"); // Section A
-    const platform::Bitmap garage = WaitFor("garage", IsGarage);
-    for (const char* key : {"Down", "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"})
-        Key(key);
-    Key("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Key("Return"); // the car-ghost question
-    WaitForRace(garage);
+    KeysIntoTheRace();
     const platform::Bitmap summary = WaitFor("summary", IsSummary, 120);
     Key("Return"); // Leave
     // The account window (its Continue where Leave was); the awards play into the bar.
@@ -408,26 +403,7 @@ TEST_F(XvfbMenuTest, ClicksGoTheWholeWayFromTheMenuThroughARaceAndBack) {
     prefix = "whole-clicks-";
     const fs::path profile = dir / "whole-clicks-profile";
     ASSERT_NO_FATAL_FAILURE(Start(profile, {"--bot"}));
-    int step = 0;
-    CloseFirstStartWindows([&] {
-        if (step++ == 0)
-            Click(504 + 220, 736 + 56);
-        else
-            Click(1800, 1000);
-    });
-    WaitFor("main", IsMain);
-    Click(96 + 360, 420 + 76); // Campaign
-    WaitFor("maptypes", IsMapTypes);
-    Click(160 + 384, 296 + 300); // Downhill
-    WaitFor("maps", IsMaps);
-    Click(160 + 256, 168 + 128); // Map 1
-    WaitFor("sections", IsSections);
-    Click(160 + 384, 300 + 64); // Section A
-    const platform::Bitmap garage = WaitFor("garage", IsGarage);
-    Click(1344 + 256, 904 + 64); // Select
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Click(274 + 56 + 150, 326 + 144 + 124 + 52); // the car-ghost question
-    WaitForRace(garage);
+    ClicksIntoTheRace();
     const platform::Bitmap summary = WaitFor("summary", IsSummary, 120);
     Click(1208 + 176, 782 + 56); // Leave
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
