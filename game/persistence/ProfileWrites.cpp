@@ -162,6 +162,7 @@ std::string ProfileWrites::FailureMessage(const StoreError& error) {
     case StoreError::Cause::Full:
         reason = "the disk is full";
         break;
+    case StoreError::Cause::Damaged:
     case StoreError::Cause::Other:
         reason = "the profile file cannot be written";
         break;

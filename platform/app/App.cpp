@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/app/FramePresenter.h"
+#include "platform/app/StartupFailure.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
@@ -10,6 +11,7 @@
 #include "platform/input/InputLog.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/io/ProfileLock.h"
 #include "platform/net/WebRequest.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
@@ -21,6 +23,9 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <sys/statvfs.h>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -38,6 +43,145 @@ bool presentedLast = false;
 
 extern "C" void OnTerminate(int) {
     Application::Quit();
+}
+
+constexpr const char* stoppedUnchanged = "The game stopped; your progress and settings were not changed.";
+
+/// The game's own files (content, defaults) cannot be used: the installation is damaged.
+StartupFailure InstallationFailure(const std::string& detail) {
+    return {exitSetup, "Zarn's installed files are missing or damaged, so the game cannot start.",
+            stoppedUnchanged,
+            "Reinstall Zarn (from a source tree: restore the content folder, e.g. with git checkout content).",
+            detail};
+}
+
+StartupFailure FontFailure(const std::string& detail) {
+    return {exitSetup, "A font Zarn draws its text with is missing.", stoppedUnchanged,
+            "Install the DejaVu fonts (Debian and Ubuntu: sudo apt install fonts-dejavu-core), or reinstall "
+            "Zarn.",
+            detail};
+}
+
+StartupFailure SettingsFailure(const std::string& detail) {
+    switch (Settings::lastFailure()) {
+    case Settings::Layer::User:
+        return {exitSettings, "Your settings file cannot be used: it is not valid or holds a wrong value.",
+                stoppedUnchanged,
+                "Correct the file named below, or move it away to start with the default settings.", detail};
+    case Settings::Layer::Environment:
+        return {exitSettings, "A ZARN_ setting in the environment holds a value Zarn cannot use.",
+                stoppedUnchanged, "Correct the variable named below, or unset it.", detail};
+    case Settings::Layer::Defaults:
+    case Settings::Layer::None:
+        break;
+    }
+    // The whole content folder missing says more than its first missing file.
+    const std::string content = Paths::contentPath();
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error))
+        return InstallationFailure("the content folder " + content + " does not exist (" + detail + ")");
+    return InstallationFailure(detail);
+}
+
+/// The profile folder, its lock and the preferences store, proved writable: the game never plays on
+/// without saving. exitOk when all is well.
+StartupFailure OpenProfile() {
+    const std::string folder = Paths::persistentDataPath();
+    const std::string store = Paths::prefsFile();
+    const std::string chooseAnother = "choose another profile folder with --data-dir DIR";
+    auto notWritable = [&](const std::string& detail) {
+        // A full disk also shows as an I/O error or a file that cannot be made: the free space tells.
+        struct statvfs space {};
+        if (statvfs(folder.c_str(), &space) == 0 && std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024)
+            return StartupFailure{exitProfile, "The disk that holds your profile folder " + folder + " is full.",
+                                  "The game stopped rather than play without saving.",
+                                  "Free some space on that disk, or " + chooseAnother + ".", detail};
+        return StartupFailure{exitProfile,
+                              "Zarn cannot write to its profile folder " + folder +
+                                  ", so it could not save your progress.",
+                              "The game stopped rather than play without saving.",
+                              "Make the folder and its prefs.sqlite writable for your user (or move the profile "
+                              "off a read-only disk), or " +
+                                  chooseAnother + ".",
+                              detail};
+    };
+    auto diskFull = [&](const std::string& detail) {
+        return StartupFailure{exitProfile, "The disk that holds your profile folder " + folder + " is full.",
+                              "The game stopped rather than play without saving.",
+                              "Free some space on that disk, or " + chooseAnother + ".", detail};
+    };
+    auto heldByAnother = [&](const std::string& detail) {
+        return StartupFailure{exitProfile, "Another program is holding your profile " + store + ".",
+                              "The game stopped rather than play without saving.",
+                              "Close the program that has the file open (a database browser, a backup tool), "
+                              "then start Zarn again.",
+                              detail};
+    };
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return notWritable("cannot create " + folder + ": " + error.message());
+
+    bool inUse = false;
+    if (Status locked = ProfileLock::Acquire(folder, inUse); !locked) {
+        if (!inUse) return notWritable(locked.error());
+        return {exitAlreadyRunning, "Zarn is already running with the profile " + folder + ".",
+                "This second copy stopped, so that the two do not overwrite each other's progress.",
+                "Switch to the game that is already open (or quit it first). To run a second game anyway, give "
+                "it a profile of its own with --data-dir DIR.",
+                locked.error()};
+    }
+
+    if (Status opened = PlayerPrefs::Open(store); !opened) {
+        switch (PlayerPrefs::openFailure()) {
+        case StoreError::Cause::Damaged:
+            // Never replaced or repaired here: the file may still hold the player's progress for a tool (or
+            // a newer version of the game) to read. The player decides.
+            return {exitProfile, "Your profile " + store + " is damaged: it cannot be read as a Zarn profile.",
+                    "The game stopped and left the file exactly as it is, so nothing more of it is lost.",
+                    "Keep a copy of the file. To start a new profile, move it away (for example rename it "
+                    "prefs.sqlite.broken) or put back a backup; or " +
+                        chooseAnother + ".",
+                    opened.error()};
+        case StoreError::Cause::Full:
+            return diskFull(opened.error());
+        case StoreError::Cause::Busy:
+            return heldByAnother(opened.error());
+        case StoreError::Cause::ReadOnly:
+        case StoreError::Cause::Other:
+            return notWritable(opened.error());
+        }
+    }
+    StoreError::Cause cause = StoreError::Cause::Other;
+    const Status writable = PlayerPrefs::CheckWritable(cause);
+    if (writable) return {};
+    switch (cause) {
+    case StoreError::Cause::Full:
+        return diskFull(writable.error());
+    case StoreError::Cause::Busy:
+        return heldByAnother(writable.error());
+    case StoreError::Cause::Damaged:
+    case StoreError::Cause::ReadOnly:
+    case StoreError::Cause::Other:
+        break;
+    }
+    return notWritable(writable.error());
+}
+
+StartupFailure GraphicsFailure(const std::string& detail) {
+    if (Window::lastFailure() == Window::Failure::NoVideo)
+        return {exitNoGraphics, "Zarn found no display to open its window on (no X11 or Wayland session).",
+                stoppedUnchanged,
+                "Start the game from a desktop session (check DISPLAY or WAYLAND_DISPLAY). To run it without a "
+                "display, use --headless.",
+                "cannot open a window: " + detail};
+    const std::string& offered = Window::offeredGl();
+    return {exitNoGraphics,
+            "Your graphics driver offers " + (offered.empty() ? std::string("no OpenGL at all") : offered) +
+                ", but Zarn needs OpenGL 3.3 or OpenGL ES 3.0 to draw.",
+            stoppedUnchanged,
+            "Update the graphics driver (Debian and Ubuntu: the Mesa packages, or your card maker's driver). "
+            "As a last resort, LIBGL_ALWAYS_SOFTWARE=1 zarn draws in software (slowly).",
+            "cannot open a window: " + detail};
 }
 
 } // namespace
@@ -74,25 +218,18 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
         }
     } logGuard;
-
-    if (Status settings = Settings::Load(); !settings) {
-        Log::Error(settings.error());
-        return exitSetup;
-    }
-    if (Status store = PlayerPrefs::Open(Paths::prefsFile()); !store) {
-        Log::Error(store.error());
-        return exitSetup;
-    }
-    if (Status axes = Input::LoadDefaultAxes(); !axes) {
-        Log::Error(axes.error());
-        return exitSetup;
-    }
-
-    if (Status fonts = Font::LoadDefaults(); !fonts) {
-        Log::Error(fonts.error());
+    // A fatal failure at start goes to stderr, and to a message box unless the run is headless.
+    const bool boxes = !config.headless;
+    auto fail = [&](const StartupFailure& failure) {
         PlayerPrefs::Close();
-        return exitSetup;
-    }
+        ProfileLock::Release();
+        return ReportStartupFailure(failure, boxes);
+    };
+
+    if (Status settings = Settings::Load(); !settings) return fail(SettingsFailure(settings.error()));
+    if (StartupFailure profile = OpenProfile(); profile.exitCode != exitOk) return fail(profile);
+    if (Status axes = Input::LoadDefaultAxes(); !axes) return fail(InstallationFailure(axes.error()));
+    if (Status fonts = Font::LoadDefaults(); !fonts) return fail(FontFailure(fonts.error()));
 
     std::unique_ptr<Window> window;
     if (!config.noWindow) {
@@ -105,11 +242,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             ws.vsync = VsyncMode::Off;
         }
         Result<std::unique_ptr<Window>> made = Window::Create(ws);
-        if (!made) {
-            Log::Error("cannot open a window: " + made.error());
-            PlayerPrefs::Close();
-            return exitNoGraphics;
-        }
+        if (!made) return fail(GraphicsFailure(made.error()));
         window = std::move(made).value();
         // A replay has the devices of its log (its first frame connects them), not those plugged in now.
         if (!replaying) {
@@ -184,10 +317,9 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     if (!config.inputLog.empty()) recording = InputLog::StartRecording(config.inputLog);
     if (!recording) {
         Log::Error(recording.error());
-        code = exitSetup;
+        code = exitUsage;
     } else if (Status booted = boot(); !booted) {
-        Log::Error(booted.error());
-        code = exitSetup;
+        code = ReportStartupFailure(InstallationFailure(booted.error()), boxes);
     } else {
         // A log without frames has nothing to play: the run ends at once, in order.
         MainLoop::Run(emptyReplay ? 0 : config.frames);
@@ -210,6 +342,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
     window.reset();
     PlayerPrefs::Close();
+    ProfileLock::Release();
     return code;
 }
 

@@ -27,9 +27,12 @@ struct AppConfig {
 /// Process exit codes of Run.
 enum AppExit : int {
     exitOk = 0,
-    exitUsage = 2,      ///< bad command line, or an input log that cannot be played
-    exitSetup = 3,      ///< settings, content or the preferences store could not be used
-    exitNoGraphics = 4, ///< no window or GL context could be made
+    exitUsage = 2,          ///< bad command line, or an input log that cannot be played or written
+    exitSetup = 3,          ///< the game's installed files (content, defaults, fonts) are missing or damaged
+    exitNoGraphics = 4,     ///< no display, or no OpenGL 3.3 core / ES 3.0 context could be made
+    exitProfile = 5,        ///< the profile folder or its store cannot be written, or the store is damaged
+    exitAlreadyRunning = 6, ///< another running game holds the same profile folder
+    exitSettings = 7,       ///< the user's settings file or a ZARN_ variable holds a value that cannot be used
 };
 
 class App {

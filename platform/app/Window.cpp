@@ -15,6 +15,32 @@
 namespace platform {
 namespace {
 bool windowAlive = false;
+Window::Failure failure = Window::Failure::None;
+std::string offered;
+
+/// A context with none of our wishes (SDL's defaults: whatever the driver gives first), for the message
+/// that says what the driver has: its version and renderer, or "" when it gives none.
+std::string DescribeOfferedGl(Uint32 flags) {
+    SDL_GL_ResetAttributes();
+    SDL_Window* window = SDL_CreateWindow("Zarn", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                          (flags & ~(SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE)) |
+                                              SDL_WINDOW_HIDDEN);
+    if (!window) return "";
+    std::string text;
+    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+        if (SDL_GL_MakeCurrent(window, context) == 0) {
+            const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (version) {
+                text = std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + version;
+                if (renderer) text += std::string(" on ") + renderer;
+            }
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(window);
+    return text;
+}
 
 struct ContextAttempt {
     bool es;
@@ -69,8 +95,18 @@ const char* VsyncName(VsyncMode mode) {
 }
 } // namespace
 
+Window::Failure Window::lastFailure() {
+    return failure;
+}
+
+const std::string& Window::offeredGl() {
+    return offered;
+}
+
 Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     assert(!windowAlive && "one Window at a time");
+    failure = Failure::None;
+    offered.clear();
     assert(settings.width > 0 && settings.height > 0);
     if (!settings.videoDriver.empty())
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, settings.videoDriver.c_str(), SDL_HINT_OVERRIDE);
@@ -80,6 +116,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
         std::string message = std::string("cannot start the video system: ") + SDL_GetError() +
                               ". Without a display, run headless (--headless, or SDL_VIDEODRIVER=offscreen).";
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        failure = Failure::NoVideo;
         return Error{message};
     }
 
@@ -116,6 +153,8 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
         SDL_DestroyWindow(window);
     }
     if (!self->window) {
+        failure = Failure::NoContext;
+        offered = DescribeOfferedGl(flags);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return Error{"cannot create an OpenGL context on the '" + self->driver + "' video driver" + failures};
     }

@@ -53,6 +53,16 @@ class Window {
 public:
     /// A clear error (never a crash) when no display, driver or GL context can be had.
     static Result<std::unique_ptr<Window>> Create(const WindowSettings& settings = {});
+    /// Why the last Create failed.
+    enum class Failure {
+        None,
+        NoVideo,   ///< the video system could not start (no display server, no such video driver)
+        NoContext, ///< no OpenGL 3.3 core or ES 3.0 context (or one of an older version than asked)
+    };
+    static Failure lastFailure();
+    /// After a NoContext failure: the OpenGL the driver does offer when asked for nothing in particular
+    /// ("OpenGL 2.1 Mesa 22.3.6 on llvmpipe"), or "" when it offers none at all.
+    static const std::string& offeredGl();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/audio/SilentBackend.h"
 #include "platform/core/Time.h"
 #include "platform/os/Log.h"
+#include "platform/os/StartupNotices.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,7 +37,11 @@ void Audio::Open() {
         return;
     }
     if (!toldSilent) {
-        Log::Warning("Audio: " + device.error() + "; the game runs without sound");
+        // Not a reason to stop: the game plays on silent and says so once, here and on the menu's toast.
+        Log::Warning("No sound device could be opened: the game plays without sound. Connect or free a sound "
+                     "device (another program may hold it) and start the game again for sound. Detail: " +
+                     device.error());
+        StartupNotices::Add("No sound device: the game plays without sound");
         toldSilent = true;
     }
     OpenSilent();

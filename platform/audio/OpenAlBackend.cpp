@@ -10,6 +10,7 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 namespace platform::detail {
@@ -22,7 +23,15 @@ ALCdevice* Dev(void* d) {
 
 Result<std::unique_ptr<OpenAlBackend>> OpenAlBackend::OpenDefault() {
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return Error{"no sound device could be opened"};
+    if (!device) {
+        // What OpenAL tried, for the developer reading the log: its default device and the drivers it was
+        // told to use.
+        std::string detail = "OpenAL could not open its default device";
+        if (const ALCchar* name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER); name && *name)
+            detail += std::string(" '") + name + "'";
+        if (const char* drivers = std::getenv("ALSOFT_DRIVERS")) detail += std::string(" (ALSOFT_DRIVERS=") + drivers + ")";
+        return Error{detail};
+    }
     std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend());
     if (Status s = backend->Init(device, nullptr); !s) return Error{s.error()};
     return backend;

@@ -23,6 +23,8 @@ struct Store {
 
 Store store;
 
+StoreError::Cause lastOpenCause = StoreError::Cause::Other;
+
 /// Another process (a second game, a tool) holding the file gets this long before a write is given up.
 int busyTimeoutMs = 2000;
 
@@ -41,6 +43,9 @@ StoreError::Cause CauseOf(sqlite3* db) {
         return StoreError::Cause::ReadOnly;
     case SQLITE_FULL:
         return StoreError::Cause::Full;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return StoreError::Cause::Damaged;
     default:
         return StoreError::Cause::Other;
     }
@@ -105,16 +110,23 @@ bool FitsInt(sqlite3_int64 value) {
 
 } // namespace
 
+StoreError::Cause PlayerPrefs::openFailure() {
+    return lastOpenCause;
+}
+
 Status PlayerPrefs::Open(const std::string& file, Mode mode) {
     Close();
+    lastOpenCause = StoreError::Cause::Other;
     const bool writable = mode == Mode::ReadWrite;
     if (writable) {
         std::filesystem::path parent = std::filesystem::path(file).parent_path();
         std::error_code folderError;
         if (!parent.empty()) std::filesystem::create_directories(parent, folderError);
-        if (folderError)
+        if (folderError) {
+            lastOpenCause = StoreError::Cause::ReadOnly;
             return Error{"cannot create the folder of the preferences store " + file + ": " +
                          folderError.message()};
+        }
     }
 
     sqlite3* db = nullptr;
@@ -122,6 +134,7 @@ Status PlayerPrefs::Open(const std::string& file, Mode mode) {
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     auto refuse = [&](std::string why) -> Status {
         std::string message = "cannot open the preferences store " + file + ": " + why;
+        lastOpenCause = CauseOf(db);
         sqlite3_close_v2(db);
         return Error{std::move(message)};
     };
@@ -169,6 +182,30 @@ Status PlayerPrefs::Open(const std::string& file, Mode mode) {
     }
     store.db = db;
     store.file = file;
+    return {};
+}
+
+Status PlayerPrefs::CheckWritable(StoreError::Cause& cause) {
+    cause = StoreError::Cause::Other;
+    if (!store.db) return Error{"the preferences store is not open"};
+    if (sqlite3_db_readonly(store.db, "main") == 1) {
+        cause = StoreError::Cause::ReadOnly;
+        return Error{"preferences store " + store.file + ": the file is read-only"};
+    }
+    // A row written and removed in one transaction: the commit writes pages (so a full disk shows now),
+    // and nothing of it stays.
+    const char* steps[] = {"BEGIN IMMEDIATE",
+                           "INSERT INTO prefs (key, value) VALUES ('~write-check', 0) ON CONFLICT (key) DO "
+                           "UPDATE SET value = excluded.value",
+                           "DELETE FROM prefs WHERE key = '~write-check'", "COMMIT"};
+    for (const char* sql : steps) {
+        if (Result<std::string> done = Execute(store.db, sql); !done) {
+            cause = CauseOf(store.db);
+            const std::string why = done.error();
+            if (!sqlite3_get_autocommit(store.db)) (void)Execute(store.db, "ROLLBACK");
+            return Error{"preferences store " + store.file + ": a test write failed: " + why};
+        }
+    }
     return {};
 }
 

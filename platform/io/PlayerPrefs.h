@@ -22,7 +22,8 @@ public:
         Busy,     ///< another process held the file's write lock for longer than the busy timeout
         ReadOnly, ///< the file, its folder or the medium cannot be written
         Full,     ///< the disk is full
-        Other,    ///< an I/O error, a damaged file, the store not open
+        Damaged,  ///< the file is not a database, or a damaged one
+        Other,    ///< an I/O error, the store not open
     };
     explicit StoreError(const std::string& message, Cause cause = Cause::Other)
         : std::runtime_error(message), cause_(cause) {}
@@ -67,6 +68,12 @@ public:
     /// Opens the store in `file`; an open store is closed first. Fails with a message naming the file when it
     /// cannot be opened or is not a database; such a file is left exactly as it was.
     static Status Open(const std::string& file, Mode mode = Mode::ReadWrite);
+    /// Why the last Open failed (Other when it did not fail, or failed otherwise).
+    static StoreError::Cause openFailure();
+    /// Proves that the open store takes writes now: one committed transaction that leaves the rows as they
+    /// were. On failure `cause` says why (the file or folder read-only, the disk full, another program
+    /// holding the lock past the busy timeout) and the message carries SQLite's own text.
+    static Status CheckWritable(StoreError::Cause& cause);
     /// Closes the store (a no-op when none is open). Values already set are on disk already.
     static void Close();
     static bool IsOpen();

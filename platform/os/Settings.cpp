@@ -21,7 +21,9 @@ using Json = nlohmann::json;
 using Values = std::map<std::string, Json, std::less<>>;
 
 Values values;
+std::map<std::string, std::string, std::less<>> sources; ///< key -> the file or variable its value came from
 bool loaded = false;
+Settings::Layer failedLayer = Settings::Layer::None;
 
 bool IsIntValue(const Json& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
@@ -88,9 +90,10 @@ Result<Json> ParseAs(const Json& defaultValue, const std::string& text) {
     return Json(number);
 }
 
-Status LoadLayers(Values& into) {
+Status LoadLayers(Values& into, std::map<std::string, std::string, std::less<>>& from) {
     std::string defaultsFile =
         Environment::ShippedDirectory("ZARN_CONTENT_DIR", "content", "content") + "/settings.json";
+    failedLayer = Settings::Layer::Defaults;
     Result<Json> defaults = ReadObject(defaultsFile);
     if (!defaults) return Error{defaults.error()};
     for (auto& [key, value] : defaults->items()) {
@@ -98,9 +101,11 @@ Status LoadLayers(Values& into) {
             return Error{"the settings file " + defaultsFile + ": \"" + key +
                          "\" must be a string, an integer, true or false"};
         into[key] = value;
+        from[key] = defaultsFile;
     }
 
     std::string userFile = Environment::XdgDirectory("XDG_CONFIG_HOME", ".config") + "/settings.json";
+    failedLayer = Settings::Layer::User;
     std::error_code error;
     if (std::filesystem::exists(userFile, error) || error) { // a file we may not even look at is an error too
         Result<Json> user = ReadObject(userFile);
@@ -115,9 +120,11 @@ Status LoadLayers(Values& into) {
                 return Error{"the settings file " + userFile + ": \"" + key + "\" must be " +
                              TypeName(known->second)};
             known->second = value;
+            from[key] = userFile;
         }
     }
 
+    failedLayer = Settings::Layer::Environment;
     for (auto& [key, value] : into) {
         std::string variable = EnvironmentName(key);
         const char* text = std::getenv(variable.c_str());
@@ -125,7 +132,9 @@ Status LoadLayers(Values& into) {
         Result<Json> parsed = ParseAs(value, text);
         if (!parsed) return Error{"the environment variable " + variable + " " + parsed.error()};
         value = std::move(*parsed);
+        from[key] = "the environment variable " + variable;
     }
+    failedLayer = Settings::Layer::None;
     return {};
 }
 
@@ -143,8 +152,10 @@ const Json* Find(std::string_view key) {
 Status Settings::Load() {
     loaded = true;
     Values fresh;
-    Status status = LoadLayers(fresh);
+    std::map<std::string, std::string, std::less<>> from;
+    Status status = LoadLayers(fresh, from);
     values = std::move(fresh);
+    sources = std::move(from);
     return status;
 }
 
@@ -158,6 +169,16 @@ int Settings::GetInt(std::string_view key) {
     const Json* value = Find(key);
     assert(value && IsIntValue(*value) && "not an integer setting");
     return value && IsIntValue(*value) ? value->get<int>() : 0;
+}
+
+Settings::Layer Settings::lastFailure() {
+    return failedLayer;
+}
+
+std::string Settings::SourceOf(std::string_view key) {
+    if (!loaded) (void)Find(key);
+    auto found = sources.find(key);
+    return found == sources.end() ? std::string() : found->second;
 }
 
 bool Settings::GetBool(std::string_view key) {

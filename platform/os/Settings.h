@@ -32,6 +32,19 @@ public:
     static std::string GetString(std::string_view key);
     static int GetInt(std::string_view key);
     static bool GetBool(std::string_view key);
+
+    /// The layers, for saying where a value or a fault is.
+    enum class Layer {
+        None,        ///< no fault
+        Defaults,    ///< the installation's `<content>/settings.json`
+        User,        ///< the user's `<config>/settings.json`
+        Environment, ///< a `ZARN_*` variable
+    };
+    /// The layer the last Load() stopped at (None when it succeeded).
+    static Layer lastFailure();
+    /// Where the value of `key` came from: the file's path, or "the environment variable ZARN_...";
+    /// "" for an unknown key.
+    static std::string SourceOf(std::string_view key);
 };
 
 } // namespace platform
