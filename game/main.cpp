@@ -12,6 +12,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SandboxScenes.h"
 #include "platform/app/App.h"
+#include "platform/app/StartupFailure.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Paths.h"
 
@@ -251,16 +252,14 @@ int main(int argc, char** argv) {
     }
     if (cl.profile) {
         if (!cl.app.dataDir.empty()) platform::Paths::SetDataDir(cl.app.dataDir);
-        return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitSetup;
+        return PrintProfile(platform::Paths::prefsFile(), stdout) ? 0 : platform::exitProfile;
     }
 
     if (cl.race && !cl.car.empty()) {
         // A car the catalogue does not know is a bad command line like the others: said before a window
         // opens, with the cars there are.
-        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content) {
-            std::fprintf(stderr, "zarn: %s\n", content.error().c_str());
-            return platform::exitSetup;
-        }
+        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
+            return platform::ReportStartupFailure(platform::DamagedInstallation(content.error()), !cl.app.headless);
         std::string list;
         bool known = false;
         for (const CarInfo& car : GameContent::Catalogue().cars) {
@@ -273,15 +272,21 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.ghostDemo) GhostDemo::Install();
-    if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); });
+    // The catalogue is read before a window opens: a damaged one is told without a window flashing by.
+    auto loadCatalogue = [] {
+        if (!GameContent::Catalogue().maps.empty()) return platform::Status{};
+        return GameContent::Load(platform::Paths::contentPath());
+    };
+    if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); }, loadCatalogue);
     if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
     if (!cl.sandbox.empty())
         return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });
     Initializer::botDrives = cl.bot;
-    return platform::App::Run(cl.app, [] {
-        if (platform::Status content = GameContent::Load(platform::Paths::contentPath()); !content)
-            return content;
-        RegisterGameScenes();
-        return platform::SceneManager::LoadScene(static_cast<int>(SceneName::Menu));
-    });
+    return platform::App::Run(
+        cl.app,
+        [] {
+            RegisterGameScenes();
+            return platform::SceneManager::LoadScene(static_cast<int>(SceneName::Menu));
+        },
+        loadCatalogue);
 }

@@ -3,6 +3,7 @@
 
 #include "game/car/Motor.h"
 #include "game/catalogue/CarModels.h"
+#include "game/catalogue/LandInfo.h"
 #include "game/core/Engine.h"
 #include "platform/io/Files.h"
 
@@ -405,10 +406,13 @@ double ReadPositive(const Json& value, const std::string& path) {
 }
 
 /// The road character of one land (what its maps' roads are grown from).
-LandRoad ReadLandRoad(const Json& value, const std::string& path) {
+LandRoad ReadLandRoad(const Json& value, const std::string& path, std::size_t index) {
     Object o(value, path);
     LandRoad land;
-    if (const Json* name = o.Find("land")) ReadString(*name, o.PathOf("land"));
+    // The label says whose road character this is: one out of its place would give a land another's roads.
+    if (const Json* name = o.Find("land"))
+        if (const std::string label = ReadString(*name, o.PathOf("land")); label != landNames[index])
+            Fail(o.PathOf("land"), "\"" + label + "\" is not the land of this place (" + landNames[index] + ")");
     {
         Object w(o.Get("weights"), o.PathOf("weights"));
         land.straightWeight = ReadDouble(w.Get("straight"), w.PathOf("straight"));
@@ -465,7 +469,7 @@ std::vector<MapInfo> ReadMaps(const Json& root, const std::vector<CarInfo>& cars
     const Json& roadList = ReadArray(o.Get("roads"), "roads", landAmount, landAmount);
     std::vector<LandRoad> roads;
     for (std::size_t i = 0; i < roadList.size(); ++i)
-        roads.push_back(ReadLandRoad(roadList[i], Element("roads", i)));
+        roads.push_back(ReadLandRoad(roadList[i], Element("roads", i), i));
 
     const Json& maps = ReadArray(o.Get("maps"), "maps", Engine::Map::amount, Engine::Map::amount);
     std::vector<MapInfo> result;

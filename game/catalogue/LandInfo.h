@@ -4,7 +4,11 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2Int.h"
 
+#include <array>
 #include <string>
+
+/// The lands' names, in the catalogue's order (maps 0 to 2 are in the first, and so on).
+inline constexpr std::array<const char*, 3> landNames{"High Pines", "Red Canyons", "Moon Ridge"};
 
 struct LandInfo {
     struct Fog {

@@ -1,6 +1,7 @@
 // MenuScreens: the layouts of the menu's windows on the 1920 x 1080 look sheet.
 #include "game/menu/MenuScreens.h"
 
+#include "game/catalogue/LandInfo.h"
 #include "game/core/Info.h"
 #include "game/menu/AccountMenu.h"
 #include "game/menu/Communique.h"
@@ -465,8 +466,7 @@ void SectionsScreen::OnMapSectionEnter(int section) {
 }
 
 const char* LandName(int land) {
-    constexpr const char* names[3] = {"High Pines", "Red Canyons", "Moon Ridge"};
-    return names[(land % 3 + 3) % 3];
+    return landNames[std::size_t((land % 3 + 3) % 3)];
 }
 
 const char* SectionName(int section) {

@@ -8,11 +8,14 @@
 #include "game/persistence/Preference.h"
 #include "game/persistence/Progress.h"
 #include "game/persistence/Storage.h"
+#include "game/ui/Toast.h"
 #include "platform/io/Files.h"
 #include "platform/os/Log.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 
 void Ghost::Awake() {
@@ -57,7 +60,20 @@ bool Ghost::Prepare(const std::string& name) {
     const std::string path = Storage::DataPath() + name + ".bin";
     platform::Result<File> file = readFile ? readFile(path) : ReadGhostFile(path, name);
     if (!file) {
-        platform::Log::Warning("ghost: " + file.error());
+        if (!name.starts_with("CarGhost/BuildIn/")) {
+            platform::Log::Warning("ghost: " + file.error());
+            return false;
+        }
+        // A built-in ghost missing from the installation does not stop the race; the player hears of it
+        // once per section and run of the game, not at every restart.
+        static std::set<std::string> told;
+        if (told.insert(name).second) {
+            platform::Log::Warning("The built-in ghost of " + Info::MapName() +
+                                   " is missing or damaged in the installation: the race runs without it "
+                                   "(reinstall Zarn to get it back). Detail: " +
+                                   file.error());
+            Toast::Show("No built-in ghost for this race", Toast::Kind::Error);
+        }
         return false;
     }
     if (!Play(std::move(*file))) {

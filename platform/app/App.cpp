@@ -45,18 +45,9 @@ extern "C" void OnTerminate(int) {
     Application::Quit();
 }
 
-constexpr const char* stoppedUnchanged = "The game stopped; your progress and settings were not changed.";
-
-/// The game's own files (content, defaults) cannot be used: the installation is damaged.
-StartupFailure InstallationFailure(const std::string& detail) {
-    return {exitSetup, "Zarn's installed files are missing or damaged, so the game cannot start.",
-            stoppedUnchanged,
-            "Reinstall Zarn (from a source tree: restore the content folder, e.g. with git checkout content).",
-            detail};
-}
 
 StartupFailure FontFailure(const std::string& detail) {
-    return {exitSetup, "A font Zarn draws its text with is missing.", stoppedUnchanged,
+    return {exitSetup, "A font Zarn draws its text with is missing.", startupStoppedUnchanged,
             "Install the DejaVu fonts (Debian and Ubuntu: sudo apt install fonts-dejavu-core), or reinstall "
             "Zarn.",
             detail};
@@ -66,11 +57,11 @@ StartupFailure SettingsFailure(const std::string& detail) {
     switch (Settings::lastFailure()) {
     case Settings::Layer::User:
         return {exitSettings, "Your settings file cannot be used: it is not valid or holds a wrong value.",
-                stoppedUnchanged,
+                startupStoppedUnchanged,
                 "Correct the file named below, or move it away to start with the default settings.", detail};
     case Settings::Layer::Environment:
         return {exitSettings, "A ZARN_ setting in the environment holds a value Zarn cannot use.",
-                stoppedUnchanged, "Correct the variable named below, or unset it.", detail};
+                startupStoppedUnchanged, "Correct the variable named below, or unset it.", detail};
     case Settings::Layer::Defaults:
     case Settings::Layer::None:
         break;
@@ -79,8 +70,8 @@ StartupFailure SettingsFailure(const std::string& detail) {
     const std::string content = Paths::contentPath();
     std::error_code error;
     if (!std::filesystem::is_directory(content, error))
-        return InstallationFailure("the content folder " + content + " does not exist (" + detail + ")");
-    return InstallationFailure(detail);
+        return DamagedInstallation("the content folder " + content + " does not exist (" + detail + ")");
+    return DamagedInstallation(detail);
 }
 
 /// The profile folder, its lock and the preferences store, proved writable: the game never plays on
@@ -170,7 +161,7 @@ StartupFailure OpenProfile() {
 StartupFailure GraphicsFailure(const std::string& detail) {
     if (Window::lastFailure() == Window::Failure::NoVideo)
         return {exitNoGraphics, "Zarn found no display to open its window on (no X11 or Wayland session).",
-                stoppedUnchanged,
+                startupStoppedUnchanged,
                 "Start the game from a desktop session (check DISPLAY or WAYLAND_DISPLAY). To run it without a "
                 "display, use --headless.",
                 "cannot open a window: " + detail};
@@ -178,7 +169,7 @@ StartupFailure GraphicsFailure(const std::string& detail) {
     return {exitNoGraphics,
             "Your graphics driver offers " + (offered.empty() ? std::string("no OpenGL at all") : offered) +
                 ", but Zarn needs OpenGL 3.3 or OpenGL ES 3.0 to draw.",
-            stoppedUnchanged,
+            startupStoppedUnchanged,
             "Update the graphics driver (Debian and Ubuntu: the Mesa packages, or your card maker's driver). "
             "As a last resort, LIBGL_ALWAYS_SOFTWARE=1 zarn draws in software (slowly).",
             "cannot open a window: " + detail};
@@ -198,7 +189,8 @@ bool App::lastFramePresented() {
     return presentedLast;
 }
 
-int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
+int App::Run(const AppConfig& config, const std::function<Status()>& boot,
+             const std::function<Status()>& loadFiles) {
     // A log that cannot be played is refused before anything starts; the message names the file.
     if (!config.replay.empty()) {
         if (Status opened = InputLog::StartReplay(config.replay, config.frames < 0); !opened) {
@@ -228,8 +220,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
 
     if (Status settings = Settings::Load(); !settings) return fail(SettingsFailure(settings.error()));
     if (StartupFailure profile = OpenProfile(); profile.exitCode != exitOk) return fail(profile);
-    if (Status axes = Input::LoadDefaultAxes(); !axes) return fail(InstallationFailure(axes.error()));
+    if (Status axes = Input::LoadDefaultAxes(); !axes) return fail(DamagedInstallation(axes.error()));
     if (Status fonts = Font::LoadDefaults(); !fonts) return fail(FontFailure(fonts.error()));
+    if (loadFiles)
+        if (Status files = loadFiles(); !files) return fail(DamagedInstallation(files.error()));
 
     std::unique_ptr<Window> window;
     if (!config.noWindow) {
@@ -319,7 +313,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         Log::Error(recording.error());
         code = exitUsage;
     } else if (Status booted = boot(); !booted) {
-        code = ReportStartupFailure(InstallationFailure(booted.error()), boxes);
+        code = ReportStartupFailure(DamagedInstallation(booted.error()), boxes);
     } else {
         // A log without frames has nothing to play: the run ends at once, in order.
         MainLoop::Run(emptyReplay ? 0 : config.frames);

@@ -39,7 +39,10 @@ class App {
 public:
     /// Runs the program: set-up, then `boot` (registers scenes and asks for the first one; an error stops
     /// start-up with its message), the frames, the orderly quit, tear-down. Returns an AppExit code.
-    static int Run(const AppConfig& config, const std::function<Status()>& boot);
+    /// `loadFiles` reads the game's own files after the profile is open and before any window opens; its
+    /// error, like boot's, is told as a damaged installation.
+    static int Run(const AppConfig& config, const std::function<Status()>& boot,
+                   const std::function<Status()>& loadFiles = {});
 
     /// Extra render passes drawn each frame after the 3D cameras, in order, before the canvases.
     /// `unchanged` says the pass would draw what it drew in the last presented frame; without it, every

@@ -1,6 +1,8 @@
 // StartupFailure: the fatal start-up message on standard error and in a message box.
 #include "platform/app/StartupFailure.h"
 
+#include "platform/app/App.h"
+
 #include <SDL.h>
 #include <cstdio>
 
@@ -20,6 +22,13 @@ std::string StartupFailure::BoxText() const {
     if (!remedy.empty()) text += "\n\nWhat to do: " + remedy;
     if (!detail.empty()) text += "\n\nDetail: " + detail;
     return text;
+}
+
+StartupFailure DamagedInstallation(const std::string& detail) {
+    return {exitSetup, "Zarn's installed files are missing or damaged, so the game cannot start.",
+            startupStoppedUnchanged,
+            "Reinstall Zarn (from a source tree: restore the content folder, e.g. with git checkout content).",
+            detail};
 }
 
 int ReportStartupFailure(const StartupFailure& failure, bool showBox) {

@@ -21,6 +21,13 @@ struct StartupFailure {
     std::string BoxText() const;
 };
 
+/// What the game says after it stopped at start without writing anything of the player's.
+inline constexpr const char* startupStoppedUnchanged = "The game stopped; your progress and settings were not changed.";
+
+/// The game's own files (content, defaults) are missing or cannot be used: the installation is damaged.
+/// `detail` names the file and the fault.
+StartupFailure DamagedInstallation(const std::string& detail);
+
 /// Writes the failure to standard error and, when `showBox`, in a message box (shown without a window when
 /// none could be made; silently skipped where no box can be shown). Returns failure.exitCode.
 int ReportStartupFailure(const StartupFailure& failure, bool showBox);

@@ -231,6 +231,10 @@ TEST_F(BrokenContent, ErrorNamesTheFileAndTheFieldPath) {
          "roads[0].weights.sweep: expected a number, found string"},
         {"maps.json", [](Json& j) { j["roads"][2]["alternate"] = 1.5; },
          "roads[2].alternate: expected a chance from 0 to 1"},
+        {"maps.json", [](Json& j) { j["roads"][1]["land"] = "Atlantis"; },
+         "roads[1].land: \"Atlantis\" is not the land of this place (Red Canyons)"},
+        {"maps.json", [](Json& j) { std::swap(j["roads"][0], j["roads"][2]); },
+         "roads[0].land: \"Moon Ridge\" is not the land of this place (High Pines)"},
         {"lands.json",
          [](Json& j) {
              j["lands"][1]["fog"]["distance"] = {80, 65};
