@@ -33,11 +33,13 @@
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
+#include "platform/os/StartupNotices.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace MainMenu {
 
@@ -62,6 +64,10 @@ void MainMenu::Start() {
     if (first && !demo) {
         platform::Instantiate(AppController::Template());
         TellProfileRepairs(AppController::ProfileLoadReport());
+        // What start-up found and the game lives with (no sound device, an unusable server address), told
+        // once on the toast after stderr.
+        for (const std::string& notice : platform::StartupNotices::Take())
+            AppController::Notify(notice, Toast::Kind::Error);
         // Keys and the gamepad do not move through the menu while a touch scheme is selected.
         if (Preference::IsTouchControl()) InputUI::EventController::Lock();
         if (Library::sound) Library::sound->EnableMusic(Preference::music == Preference::Music::Enabled);

@@ -12,11 +12,13 @@
 #include "platform/io/Paths.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/ProfileLock.h"
+#include "platform/net/WebAddress.h"
 #include "platform/net/WebRequest.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/SecureStorage.h"
 #include "platform/os/Settings.h"
+#include "platform/os/StartupNotices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
@@ -45,6 +47,18 @@ extern "C" void OnTerminate(int) {
     Application::Quit();
 }
 
+
+/// A server address that cannot serve is no reason to stop: the game plays offline (records wait in the
+/// kept-scores queue) and says so once, here and on the menu's toast.
+void TellUnusableWebAddress() {
+    const std::string address = Settings::GetString("webBaseAddress");
+    const Status usable = CheckWebAddress(address);
+    if (usable) return;
+    Log::Warning("The server address \"" + address + "\" " + usable.error() + ". It is the webBaseAddress setting, from " +
+                 Settings::SourceOf("webBaseAddress") +
+                 ". The game plays offline: records are kept and sent once the address is corrected there.");
+    StartupNotices::Add("Server address unusable: playing offline");
+}
 
 StartupFailure FontFailure(const std::string& detail) {
     return {exitSetup, "A font Zarn draws its text with is missing.", startupStoppedUnchanged,
@@ -219,6 +233,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
     };
 
     if (Status settings = Settings::Load(); !settings) return fail(SettingsFailure(settings.error()));
+    TellUnusableWebAddress();
     if (StartupFailure profile = OpenProfile(); profile.exitCode != exitOk) return fail(profile);
     if (Status axes = Input::LoadDefaultAxes(); !axes) return fail(DamagedInstallation(axes.error()));
     if (Status fonts = Font::LoadDefaults(); !fonts) return fail(FontFailure(fonts.error()));
