@@ -17,7 +17,7 @@ struct StartupFailure {
 
     /// The lines written to standard error, each starting with "zarn: " (the first "zarn: error: ").
     std::string Text() const;
-    /// The message box's text: the same parts as paragraphs.
+    /// The message box's text: the same parts as paragraphs, broken into lines a box can show.
     std::string BoxText() const;
 };
 
@@ -29,7 +29,8 @@ inline constexpr const char* startupStoppedUnchanged = "The game stopped; your p
 StartupFailure DamagedInstallation(const std::string& detail);
 
 /// Writes the failure to standard error and, when `showBox`, in a message box (shown without a window when
-/// none could be made; silently skipped where no box can be shown). Returns failure.exitCode.
+/// none could be made; skipped where no box can be shown and when SDL_VIDEODRIVER asks for no screen).
+/// Returns failure.exitCode.
 int ReportStartupFailure(const StartupFailure& failure, bool showBox);
 
 } // namespace platform

@@ -41,7 +41,7 @@ void Audio::Open() {
         Log::Warning("No sound device could be opened: the game plays without sound. Connect or free a sound "
                      "device (another program may hold it) and start the game again for sound. Detail: " +
                      device.error());
-        StartupNotices::Add("No sound device: the game plays without sound");
+        StartupNotices::Add("No sound device: playing without sound");
         toldSilent = true;
     }
     OpenSilent();
