@@ -212,6 +212,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
             return exitUsage;
         }
     }
+    // An interrupted or terminated process still quits in order, so its last counters are written; a
+    // signal during set-up is kept until the first frame.
+    std::signal(SIGINT, OnTerminate);
+    std::signal(SIGTERM, OnTerminate);
     const bool replaying = !config.replay.empty();
     const bool emptyReplay = replaying && !InputLog::replaying();
     Application::isHeadless = config.headless;
@@ -266,9 +270,6 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
     else
         Audio::Open();
 
-    // An interrupted or terminated process still quits in order, so its last counters are written.
-    std::signal(SIGINT, OnTerminate);
-    std::signal(SIGTERM, OnTerminate);
 
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
     MainLoop::pollEvents = [&] {

@@ -16,8 +16,15 @@ Status ProfileLock::Acquire(const std::string& folder, bool& inUse) {
     inUse = false;
     Release();
     const std::string file = folder + "/zarn.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return Error{"cannot open " + file + ": " + std::strerror(errno)};
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int openError = errno;
+    // A lock file this user may only read still locks (the store's own check then says what is read-only).
+    bool readOnly = false;
+    if (fd < 0 && (openError == EACCES || openError == EROFS || openError == EPERM)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        readOnly = fd >= 0;
+    }
+    if (fd < 0) return Error{"cannot open " + file + ": " + std::strerror(openError)};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         std::string holder;
@@ -34,7 +41,7 @@ Status ProfileLock::Acquire(const std::string& folder, bool& inUse) {
     }
     // The holder's process number, for the next copy's message; the lock itself is what counts.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    if (!readOnly && ::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
     lockFd = fd;
     return {};
 }
