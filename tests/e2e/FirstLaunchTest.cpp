@@ -172,14 +172,52 @@ TEST_F(LaunchTest, AKilledFirstRunDoesNotLoseTheProfileToTheNext) {
 
 TEST_F(LaunchTest, AStoreThatRefusesWritesStillEndsTheRunInOrder) {
     ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    // A running game whose store another program locks (the game waits 2 s once at its quit).
+    const fs::path log = dataDir / "run.log";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string dir = dataDir.string();
+        setenv("LANG", "en_US.UTF-8", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!freopen(log.c_str(), "w", stderr)) _exit(126);
+        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The run has its window once it says so; its menu starts on the frames that follow at once.
+    auto said = [&] {
+        std::ifstream in(log);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    for (int i = 0; i < 200 && said().find("video:") == std::string::npos; ++i)
+        usleep(50'000);
+    usleep(500'000);
     {
-        // Another program holds the store's write lock for the whole run (the game waits 2 s once).
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an orderly quit";
+        const std::string output = said();
+        EXPECT_NE(output.find("quitting with values the store refused"), std::string::npos) << output;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(Int(store, "i0"), 1) << "nothing was written over the lock";
+}
+
+TEST_F(LaunchTest, AStoreThatCannotBeWrittenAtStartIsRefusedNotPlayedWithout) {
+    ASSERT_EQ(Launch("en_US.UTF-8").exitCode, 0);
+    {
+        // Another program holds the store's write lock: the game waits 2 s, then stops.
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         const RunResult locked = Launch("en_US.UTF-8");
-        EXPECT_EQ(locked.exitCode, 0) << locked.output;
-        EXPECT_NE(locked.output.find("quitting with values the store refused"), std::string::npos)
+        EXPECT_EQ(locked.exitCode, 5) << locked.output;
+        EXPECT_NE(locked.output.find("Another program is holding your profile " + store.string()), std::string::npos)
             << locked.output;
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -192,8 +230,9 @@ TEST_F(LaunchTest, AStoreThatRefusesWritesStillEndsTheRunInOrder) {
     const RunResult readOnly = RunZarn("en_US.UTF-8", "--headless --frames 5 --data-dir " + dataDir.string(),
                                        "SDL_VIDEODRIVER=offscreen HOME=" + dataDir.string(),
                                        geteuid() == 0 ? "runuser -u nobody --" : "");
-    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.output;
-    EXPECT_NE(readOnly.output.find("readonly"), std::string::npos) << readOnly.output;
+    EXPECT_EQ(readOnly.exitCode, 5) << readOnly.output;
+    EXPECT_NE(readOnly.output.find("read-only"), std::string::npos) << readOnly.output;
+    EXPECT_NE(readOnly.output.find("--data-dir"), std::string::npos) << readOnly.output;
     EXPECT_EQ(Int(store, "i0"), 1);
     fs::permissions(store, fs::perms::owner_all);
 }
