@@ -172,7 +172,12 @@ StartupFailure OpenProfile() {
     return notWritable(writable.error());
 }
 
-StartupFailure GraphicsFailure(const std::string& detail) {
+StartupFailure GraphicsFailure(const std::string& detail, bool headless) {
+    if (Window::lastFailure() == Window::Failure::NoVideo && headless)
+        return {exitNoGraphics, "Zarn could not start its offscreen drawing, which headless runs use.",
+                startupStoppedUnchanged,
+                "Install the EGL libraries of your graphics driver (Debian and Ubuntu: libegl1 and libegl-mesa0).",
+                "cannot open a window: " + detail};
     if (Window::lastFailure() == Window::Failure::NoVideo)
         return {exitNoGraphics, "Zarn found no display to open its window on (no X11 or Wayland session).",
                 startupStoppedUnchanged,
@@ -255,7 +260,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
             ws.vsync = VsyncMode::Off;
         }
         Result<std::unique_ptr<Window>> made = Window::Create(ws);
-        if (!made) return fail(GraphicsFailure(made.error()));
+        if (!made) return fail(GraphicsFailure(made.error(), config.headless));
         window = std::move(made).value();
         // A replay has the devices of its log (its first frame connects them), not those plugged in now.
         if (!replaying) {

@@ -242,6 +242,32 @@ TEST_F(PlayerPrefsTest, AWriteWhileAnotherProgramHoldsTheLockFailsAsBusyAfterThe
     PlayerPrefs::SetBusyTimeout(2000);
 }
 
+TEST_F(PlayerPrefsTest, TheStartWriteCheckLeavesNoTraceAndSaysWhyItFails) {
+    PlayerPrefs::SetInt("kept", 5);
+    StoreError::Cause cause = StoreError::Cause::Other;
+    ASSERT_TRUE(PlayerPrefs::CheckWritable(cause).ok());
+    EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"kept"});
+    PlayerPrefs::SetBusyTimeout(20);
+    {
+        RawDb other(file);
+        other.Exec("BEGIN IMMEDIATE");
+        const platform::Status held = PlayerPrefs::CheckWritable(cause);
+        EXPECT_FALSE(held.ok());
+        EXPECT_EQ(cause, StoreError::Cause::Busy);
+        EXPECT_NE(held.error().find(file), std::string::npos) << held.error();
+        other.Exec("ROLLBACK");
+    }
+    PlayerPrefs::SetBusyTimeout(2000);
+    // No transaction was left open by the failed check: the store writes and commits as before.
+    EXPECT_TRUE(PlayerPrefs::CheckWritable(cause).ok());
+    PlayerPrefs::SetInt("kept", 6);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 6);
+    EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"kept"});
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::CheckWritable(cause).ok());
+}
+
 TEST_F(PlayerPrefsTest, StoredValuesKeepTheirTypeAndBytes) {
     using platform::StoredValue;
     auto make = [](StoredValue::Type type, std::int64_t integer, double real, std::string bytes) {
@@ -292,6 +318,7 @@ TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.error().find(file), std::string::npos) << status.error();
     EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(PlayerPrefs::openFailure(), StoreError::Cause::Damaged) << "told apart from a file that cannot be written";
     EXPECT_EQ(ReadBytes(file), garbage);
     EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
@@ -301,6 +328,7 @@ TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {
     platform::Status blocked = PlayerPrefs::Open(dir / "plain-file/prefs.sqlite");
     EXPECT_FALSE(blocked.ok());
     EXPECT_NE(blocked.error().find("plain-file/prefs.sqlite"), std::string::npos) << blocked.error();
+    EXPECT_EQ(PlayerPrefs::openFailure(), StoreError::Cause::ReadOnly);
     platform::Log::SetQuiet(false);
 }
 
