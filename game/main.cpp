@@ -65,10 +65,11 @@ Plays Zarn. Options:
   profile              print every stored profile cell by name and the records field by field;
                        it changes nothing
 
-Exit codes: 0 ok; 2 bad command line (or an input log that cannot be played or written); 3 the game's
-installed files are missing or damaged; 4 no display, or no OpenGL 3.3 / OpenGL ES 3.0; 5 the profile
-folder cannot be written, its disk is full or its store is damaged; 6 another copy of the game is running
-with the same profile; 7 the user's settings file or a ZARN_ variable holds a value that cannot be used.
+Exit codes: 0 ok; 2 bad command line (a sandbox, map or car that does not exist, an input log that
+cannot be played or written); 3 the game's installed files are missing or damaged; 4 no display, or no
+OpenGL 3.3 / OpenGL ES 3.0; 5 the profile folder cannot be written, its disk is full or its store is
+damaged; 6 another copy of the game is running with the same profile; 7 the user's settings file or a
+ZARN_ variable holds a value that cannot be used.
 What each message means and what to do: docs/troubleshooting.md.
 )";
 
@@ -284,9 +285,10 @@ int main(int argc, char** argv) {
         return GameContent::Load(platform::Paths::contentPath());
     };
     if (cl.race) return platform::App::Run(cl.app, [&] { return StartRace(cl); }, loadCatalogue);
-    if (cl.sandbox == "track") return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); });
+    if (cl.sandbox == "track")
+        return platform::App::Run(cl.app, [&] { return LoadTrackSandbox(cl.track); }, loadCatalogue);
     if (!cl.sandbox.empty())
-        return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); });
+        return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); }, loadCatalogue);
     Initializer::botDrives = cl.bot;
     return platform::App::Run(
         cl.app,

@@ -334,7 +334,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
         Log::Error(recording.error());
         code = exitUsage;
     } else if (Status booted = boot(); !booted) {
-        code = ReportStartupFailure(DamagedInstallation(booted.error()), boxes);
+        // The game's files were read by loadFiles: what boot refuses is what the command line asked for
+        // (a sandbox, map or car that does not exist).
+        Log::Error(booted.error());
+        code = exitUsage;
     } else {
         // A log without frames has nothing to play: the run ends at once, in order.
         MainLoop::Run(emptyReplay ? 0 : config.frames);

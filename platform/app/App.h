@@ -27,7 +27,8 @@ struct AppConfig {
 /// Process exit codes of Run.
 enum AppExit : int {
     exitOk = 0,
-    exitUsage = 2,          ///< bad command line, or an input log that cannot be played or written
+    exitUsage = 2,          ///< bad command line (also a sandbox, map or car that does not exist), or an
+                            ///< input log that cannot be played or written
     exitSetup = 3,          ///< the game's installed files (content, defaults, fonts) are missing or damaged
     exitNoGraphics = 4,     ///< no display, or no OpenGL 3.3 core / ES 3.0 context could be made
     exitProfile = 5,        ///< the profile folder or its store cannot be written, or the store is damaged
@@ -38,9 +39,10 @@ enum AppExit : int {
 class App {
 public:
     /// Runs the program: set-up, then `boot` (registers scenes and asks for the first one; an error stops
-    /// start-up with its message), the frames, the orderly quit, tear-down. Returns an AppExit code.
-    /// `loadFiles` reads the game's own files after the profile is open and before any window opens; its
-    /// error, like boot's, is told as a damaged installation.
+    /// start-up with its message and exitUsage: it is what the command line asked for that cannot be had),
+    /// the frames, the orderly quit, tear-down. Returns an AppExit code. `loadFiles` reads the game's own
+    /// files after the profile is open and before any window opens; its error is told as a damaged
+    /// installation.
     static int Run(const AppConfig& config, const std::function<Status()>& boot,
                    const std::function<Status()>& loadFiles = {});
 

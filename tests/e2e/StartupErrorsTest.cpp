@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int exitOk = 0, exitInstall = 3, exitGraphics = 4, exitProfile = 5, exitRunning = 6, exitSettings = 7;
+constexpr int exitOk = 0, exitUsage = 2, exitInstall = 3, exitGraphics = 4, exitProfile = 5, exitRunning = 6, exitSettings = 7;
 
 /// Runs a command as the unprivileged user when the tests run as root, whom permissions do not stop.
 std::string Unprivileged() {
@@ -199,6 +199,17 @@ const StartupCase cases[] = {
      },
      exitOk,
      {"The built-in ghost of AuberonDA is missing", "the race runs without it", "reinstall Zarn"}},
+    // A name the catalogue does not have is the command line's fault, not the installation's.
+    {"TrackSandboxOfAnUnknownMap",
+     [](const Place&) {
+         Launch launch;
+         launch.args += " --sandbox track --map Nowhere";
+         return launch;
+     },
+     exitUsage,
+     {"no map 'Nowhere' (known: 0 Auberon"},
+     false,
+     {"installed files"}},
     // The profile.
     {"ProfileFolderUnderAFile",
      [](const Place& p) {
@@ -341,7 +352,7 @@ TEST_P(StartupErrors, SaysWhatWentWrongAndWhatToDo) {
         EXPECT_NE(run.output.find(Expand(words, place)), std::string::npos) << Expand(words, place) << "\n" << run.output;
     for (const std::string& words : c.neverSays)
         EXPECT_EQ(run.output.find(words), std::string::npos) << words << "\n" << run.output;
-    if (c.exitCode != exitOk) {
+    if (c.exitCode > exitUsage) {
         // A fatal failure reads: what went wrong, what the game did, what to do, then the detail.
         const std::size_t problem = run.output.find("zarn: error: ");
         const std::size_t remedy = run.output.find("zarn:   What to do: ");
@@ -350,7 +361,7 @@ TEST_P(StartupErrors, SaysWhatWentWrongAndWhatToDo) {
         EXPECT_LT(problem, remedy) << run.output;
         EXPECT_LT(remedy, detail) << run.output;
         EXPECT_NE(detail, std::string::npos) << run.output;
-    } else {
+    } else if (c.exitCode == exitOk) {
         EXPECT_EQ(run.output.find("zarn: error"), std::string::npos) << run.output;
     }
     if (c.reachesMenu) {
