@@ -44,6 +44,8 @@ TEST_F(SettingsTest, EnvironmentOverridesUserFileOverridesDefaults) {
     EXPECT_EQ(Settings::GetString("webBaseAddress"), "http://127.0.0.1:8787");
     EXPECT_EQ(Settings::GetInt("windowWidth"), 1280);
     EXPECT_FALSE(Settings::GetBool("fullscreen"));
+    EXPECT_EQ(Settings::SourceOf("webBaseAddress"), defaults);
+    EXPECT_EQ(Settings::lastFailure(), Settings::Layer::None);
 
     Write(userFile, R"({"webBaseAddress": "https://user.example", "windowWidth": 1920, "fullscreen": true,
                         "noSuchKey": 1})");
@@ -52,6 +54,8 @@ TEST_F(SettingsTest, EnvironmentOverridesUserFileOverridesDefaults) {
     EXPECT_EQ(Settings::GetInt("windowWidth"), 1920);
     EXPECT_EQ(Settings::GetInt("windowHeight"), 720);
     EXPECT_TRUE(Settings::GetBool("fullscreen"));
+    EXPECT_EQ(Settings::SourceOf("webBaseAddress"), userFile);
+    EXPECT_EQ(Settings::SourceOf("windowHeight"), defaults);
 
     env.Set("ZARN_WEB_BASE_ADDRESS", "https://env.example");
     env.Set("ZARN_WINDOW_WIDTH", "-640");
@@ -63,6 +67,10 @@ TEST_F(SettingsTest, EnvironmentOverridesUserFileOverridesDefaults) {
     EXPECT_FALSE(Settings::GetBool("fullscreen"));
     EXPECT_EQ(Settings::GetString("clientKey"), "k3y from env");
     EXPECT_EQ(Settings::GetInt("windowHeight"), 720);
+    // Where each value came from, for the messages that name it.
+    EXPECT_EQ(Settings::SourceOf("webBaseAddress"), "the environment variable ZARN_WEB_BASE_ADDRESS");
+    EXPECT_EQ(Settings::SourceOf("windowHeight"), defaults);
+    EXPECT_EQ(Settings::SourceOf("noSuchKey"), "");
 }
 
 TEST_F(SettingsTest, BadInputIsAnErrorNamingItsSource) {
@@ -92,6 +100,9 @@ TEST_F(SettingsTest, BadInputIsAnErrorNamingItsSource) {
         platform::Status status = Settings::Load();
         EXPECT_FALSE(status.ok()) << c.what;
         EXPECT_NE(status.error().find(c.named), std::string::npos) << c.what << ": " << status.error();
+        // The player's own file or variable, not the installation, is at fault.
+        EXPECT_EQ(Settings::lastFailure(), c.variable ? Settings::Layer::Environment : Settings::Layer::User)
+            << c.what;
     }
 }
 
@@ -100,6 +111,7 @@ TEST_F(SettingsTest, MissingOrMalformedDefaultsAreErrors) {
     platform::Status missing = Settings::Load();
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find(defaults), std::string::npos) << missing.error();
+    EXPECT_EQ(Settings::lastFailure(), Settings::Layer::Defaults);
 
     Write(defaults, R"({"windowWidth": [1280]})");
     platform::Status malformed = Settings::Load();
