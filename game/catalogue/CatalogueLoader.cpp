@@ -412,7 +412,8 @@ LandRoad ReadLandRoad(const Json& value, const std::string& path, std::size_t in
     // The label says whose road character this is: one out of its place would give a land another's roads.
     if (const Json* name = o.Find("land"))
         if (const std::string label = ReadString(*name, o.PathOf("land")); label != landNames[index])
-            Fail(o.PathOf("land"), "\"" + label + "\" is not the land of this place (" + landNames[index] + ")");
+            Fail(o.PathOf("land"),
+                 "\"" + label + "\" is not the land of this place (" + landNames[index] + ")");
     {
         Object w(o.Get("weights"), o.PathOf("weights"));
         land.straightWeight = ReadDouble(w.Get("straight"), w.PathOf("straight"));

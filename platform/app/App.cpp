@@ -1,8 +1,8 @@
 #include "platform/app/App.h"
 
 #include "platform/app/FramePresenter.h"
-#include "platform/app/StartupFailure.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/StartupFailure.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
@@ -26,10 +26,10 @@
 #include <SDL.h>
 #include <csignal>
 #include <cstdint>
-#include <filesystem>
-#include <sys/statvfs.h>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace platform {
@@ -47,15 +47,14 @@ extern "C" void OnTerminate(int) {
     Application::Quit();
 }
 
-
 /// A server address that cannot serve is no reason to stop: the game plays offline (records wait in the
 /// kept-scores queue) and says so once, here and on the menu's toast.
 void TellUnusableWebAddress() {
     const std::string address = Settings::GetString("webBaseAddress");
     const Status usable = CheckWebAddress(address);
     if (usable) return;
-    Log::Warning("The server address \"" + address + "\" " + usable.error() + ". It is the webBaseAddress setting, from " +
-                 Settings::SourceOf("webBaseAddress") +
+    Log::Warning("The server address \"" + address + "\" " + usable.error() +
+                 ". It is the webBaseAddress setting, from " + Settings::SourceOf("webBaseAddress") +
                  ". The game plays offline: records are kept and sent once the address is corrected there.");
     StartupNotices::Add("Server address unusable: playing offline");
 }
@@ -97,18 +96,20 @@ StartupFailure OpenProfile() {
     auto notWritable = [&](const std::string& detail) {
         // A full disk also shows as an I/O error or a file that cannot be made: the free space tells.
         struct statvfs space {};
-        if (statvfs(folder.c_str(), &space) == 0 && std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024)
-            return StartupFailure{exitProfile, "The disk that holds your profile folder " + folder + " is full.",
+        if (statvfs(folder.c_str(), &space) == 0 &&
+            std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024)
+            return StartupFailure{exitProfile,
+                                  "The disk that holds your profile folder " + folder + " is full.",
                                   "The game stopped rather than play without saving.",
                                   "Free some space on that disk, or " + chooseAnother + ".", detail};
-        return StartupFailure{exitProfile,
-                              "Zarn cannot write to its profile folder " + folder +
-                                  ", so it could not save your progress.",
-                              "The game stopped rather than play without saving.",
-                              "Make the folder and its prefs.sqlite writable for your user (or move the profile "
-                              "off a read-only disk), or " +
-                                  chooseAnother + ".",
-                              detail};
+        return StartupFailure{
+            exitProfile,
+            "Zarn cannot write to its profile folder " + folder + ", so it could not save your progress.",
+            "The game stopped rather than play without saving.",
+            "Make the folder and its prefs.sqlite writable for your user (or move the profile "
+            "off a read-only disk), or " +
+                chooseAnother + ".",
+            detail};
     };
     auto diskFull = [&](const std::string& detail) {
         return StartupFailure{exitProfile, "The disk that holds your profile folder " + folder + " is full.",
@@ -129,11 +130,12 @@ StartupFailure OpenProfile() {
     bool inUse = false;
     if (Status locked = ProfileLock::Acquire(folder, inUse); !locked) {
         if (!inUse) return notWritable(locked.error());
-        return {exitAlreadyRunning, "Zarn is already running with the profile " + folder + ".",
-                "This second copy stopped, so that the two do not overwrite each other's progress.",
-                "Switch to the game that is already open (or quit it first). To run a second game anyway, give "
-                "it a profile of its own with --data-dir DIR.",
-                locked.error()};
+        return {
+            exitAlreadyRunning, "Zarn is already running with the profile " + folder + ".",
+            "This second copy stopped, so that the two do not overwrite each other's progress.",
+            "Switch to the game that is already open (or quit it first). To run a second game anyway, give "
+            "it a profile of its own with --data-dir DIR.",
+            locked.error()};
     }
 
     if (Status opened = PlayerPrefs::Open(store); !opened) {
@@ -141,7 +143,8 @@ StartupFailure OpenProfile() {
         case StoreError::Cause::Damaged:
             // Never replaced or repaired here: the file may still hold the player's progress for a tool (or
             // a newer version of the game) to read. The player decides.
-            return {exitProfile, "Your profile " + store + " is damaged: it cannot be read as a Zarn profile.",
+            return {exitProfile,
+                    "Your profile " + store + " is damaged: it cannot be read as a Zarn profile.",
                     "The game stopped and left the file exactly as it is, so nothing more of it is lost.",
                     "Keep a copy of the file. To start a new profile, move it away (for example rename it "
                     "prefs.sqlite.broken) or put back a backup; or " +
@@ -176,14 +179,16 @@ StartupFailure GraphicsFailure(const std::string& detail, bool headless) {
     if (Window::lastFailure() == Window::Failure::NoVideo && headless)
         return {exitNoGraphics, "Zarn could not start its offscreen drawing, which headless runs use.",
                 startupStoppedUnchanged,
-                "Install the EGL libraries of your graphics driver (Debian and Ubuntu: libegl1 and libegl-mesa0).",
+                "Install the EGL libraries of your graphics driver (Debian and Ubuntu: libegl1 and "
+                "libegl-mesa0).",
                 "cannot open a window: " + detail};
     if (Window::lastFailure() == Window::Failure::NoVideo)
-        return {exitNoGraphics, "Zarn found no display to open its window on (no X11 or Wayland session).",
-                startupStoppedUnchanged,
-                "Start the game from a desktop session (check DISPLAY or WAYLAND_DISPLAY). To run it without a "
-                "display, use --headless.",
-                "cannot open a window: " + detail};
+        return {
+            exitNoGraphics, "Zarn found no display to open its window on (no X11 or Wayland session).",
+            startupStoppedUnchanged,
+            "Start the game from a desktop session (check DISPLAY or WAYLAND_DISPLAY). To run it without a "
+            "display, use --headless.",
+            "cannot open a window: " + detail};
     const std::string& offered = Window::offeredGl();
     return {exitNoGraphics,
             "Your graphics driver offers " + (offered.empty() ? std::string("no OpenGL at all") : offered) +
@@ -274,7 +279,6 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
         Audio::OpenSilent();
     else
         Audio::Open();
-
 
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
     MainLoop::pollEvents = [&] {

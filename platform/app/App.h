@@ -33,7 +33,7 @@ enum AppExit : int {
     exitNoGraphics = 4,     ///< no display, or no OpenGL 3.3 core / ES 3.0 context could be made
     exitProfile = 5,        ///< the profile folder or its store cannot be written, or the store is damaged
     exitAlreadyRunning = 6, ///< another running game holds the same profile folder
-    exitSettings = 7,       ///< the user's settings file or a ZARN_ variable holds a value that cannot be used
+    exitSettings = 7,       ///< the user's settings file or a ZARN_ variable holds an unusable value
 };
 
 class App {

@@ -49,10 +49,11 @@ std::string StartupFailure::BoxText() const {
 }
 
 StartupFailure DamagedInstallation(const std::string& detail) {
-    return {exitSetup, "Zarn's installed files are missing or damaged, so the game cannot start.",
-            startupStoppedUnchanged,
-            "Reinstall Zarn (from a source tree: restore the content folder, e.g. with git checkout content).",
-            detail};
+    return {
+        exitSetup, "Zarn's installed files are missing or damaged, so the game cannot start.",
+        startupStoppedUnchanged,
+        "Reinstall Zarn (from a source tree: restore the content folder, e.g. with git checkout content).",
+        detail};
 }
 
 int ReportStartupFailure(const StartupFailure& failure, bool showBox) {
@@ -63,9 +64,11 @@ int ReportStartupFailure(const StartupFailure& failure, bool showBox) {
     // its own connection); where there is no display at all the call fails at once and stderr is all.
     // A run told to use no screen (SDL's offscreen or dummy driver: tests, tools) gets no box either.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool screenless = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    const bool screenless =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
     if (showBox && !screenless)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarn cannot start", failure.BoxText().c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarn cannot start", failure.BoxText().c_str(),
+                                 nullptr);
     return failure.exitCode;
 }
 

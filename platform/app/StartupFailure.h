@@ -22,7 +22,8 @@ struct StartupFailure {
 };
 
 /// What the game says after it stopped at start without writing anything of the player's.
-inline constexpr const char* startupStoppedUnchanged = "The game stopped; your progress and settings were not changed.";
+inline constexpr const char* startupStoppedUnchanged =
+    "The game stopped; your progress and settings were not changed.";
 
 /// The game's own files (content, defaults) are missing or cannot be used: the installation is damaged.
 /// `detail` names the file and the fault.

@@ -10,8 +10,8 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform::detail {
 
@@ -29,7 +29,8 @@ Result<std::unique_ptr<OpenAlBackend>> OpenAlBackend::OpenDefault() {
         std::string detail = "OpenAL could not open its default device";
         if (const ALCchar* name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER); name && *name)
             detail += std::string(" '") + name + "'";
-        if (const char* drivers = std::getenv("ALSOFT_DRIVERS")) detail += std::string(" (ALSOFT_DRIVERS=") + drivers + ")";
+        if (const char* drivers = std::getenv("ALSOFT_DRIVERS"))
+            detail += std::string(" (ALSOFT_DRIVERS=") + drivers + ")";
         return Error{detail};
     }
     std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend());

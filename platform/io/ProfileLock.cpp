@@ -29,7 +29,8 @@ Status ProfileLock::Acquire(const std::string& folder, bool& inUse) {
         const int why = errno;
         std::string holder;
         char text[32] = {};
-        if (const ssize_t n = ::pread(fd, text, sizeof text - 1, 0); n > 0) holder = std::string(text, size_t(n));
+        if (const ssize_t n = ::pread(fd, text, sizeof text - 1, 0); n > 0)
+            holder = std::string(text, size_t(n));
         while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' '))
             holder.pop_back();
         ::close(fd);

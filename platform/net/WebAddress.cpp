@@ -12,8 +12,8 @@ std::string Lower(std::string_view text) {
 }
 
 bool HostChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
 }
 } // namespace
 
@@ -39,14 +39,17 @@ Status CheckWebAddress(std::string_view address) {
     bool hasPort = false;
     if (authority.starts_with('[')) { // [IPv6]
         const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return Error{std::string("has an unclosed [ in its host") + shape};
+        if (close == std::string_view::npos)
+            return Error{std::string("has an unclosed [ in its host") + shape};
         host = authority.substr(1, close - 1);
         std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && !after.starts_with(':')) return Error{std::string("has text after its host") + shape};
+        if (!after.empty() && !after.starts_with(':'))
+            return Error{std::string("has text after its host") + shape};
         hasPort = !after.empty();
         if (hasPort) port = after.substr(1);
         for (char c : host)
-            if (!(c == ':' || c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            if (!(c == ':' || c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
+                  (c >= 'A' && c <= 'F')))
                 return Error{"has the host [" + std::string(host) + "], which is not an IPv6 address"};
     } else {
         if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
@@ -55,7 +58,8 @@ Status CheckWebAddress(std::string_view address) {
             hasPort = true;
         }
         for (char c : host)
-            if (!HostChar(c)) return Error{"has the host " + std::string(host) + ", which is not a host name"};
+            if (!HostChar(c))
+                return Error{"has the host " + std::string(host) + ", which is not a host name"};
     }
     if (host.empty()) return Error{std::string("names no host") + shape};
     if (hasPort) {

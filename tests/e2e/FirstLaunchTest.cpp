@@ -181,7 +181,8 @@ TEST_F(LaunchTest, AStoreThatRefusesWritesStillEndsTheRunInOrder) {
         setenv("LANG", "en_US.UTF-8", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!freopen(log.c_str(), "w", stderr)) _exit(126);
-        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        execl(ZarnBinary().c_str(), "zarn", "--headless", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // The run has its window once it says so; its menu starts on the frames that follow at once.
@@ -217,7 +218,8 @@ TEST_F(LaunchTest, AStoreThatCannotBeWrittenAtStartIsRefusedNotPlayedWithout) {
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         const RunResult locked = Launch("en_US.UTF-8");
         EXPECT_EQ(locked.exitCode, 5) << locked.output;
-        EXPECT_NE(locked.output.find("Another program is holding your profile " + store.string()), std::string::npos)
+        EXPECT_NE(locked.output.find("Another program is holding your profile " + store.string()),
+                  std::string::npos)
             << locked.output;
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);

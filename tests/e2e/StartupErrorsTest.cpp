@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int exitOk = 0, exitUsage = 2, exitInstall = 3, exitGraphics = 4, exitProfile = 5, exitRunning = 6, exitSettings = 7;
+constexpr int exitOk = 0, exitUsage = 2, exitInstall = 3, exitGraphics = 4, exitProfile = 5, exitRunning = 6,
+              exitSettings = 7;
 
 /// Runs a command as the unprivileged user when the tests run as root, whom permissions do not stop.
 std::string Unprivileged() {
@@ -44,7 +45,8 @@ long long RunCounter(const fs::path& store) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'i0'", -1, &statement, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'i0'", -1, &statement, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
             value = sqlite3_column_int64(statement, 0);
         sqlite3_finalize(statement);
@@ -85,8 +87,9 @@ struct StartupCase {
 };
 
 std::string Expand(std::string text, const Place& place) {
-    const std::pair<const char*, std::string> names[] = {
-        {"{content}", place.content.string()}, {"{profile}", place.profile.string()}, {"{config}", place.config.string()}};
+    const std::pair<const char*, std::string> names[] = {{"{content}", place.content.string()},
+                                                         {"{profile}", place.profile.string()},
+                                                         {"{config}", place.config.string()}};
     for (const auto& [name, value] : names)
         for (std::size_t at; (at = text.find(name)) != std::string::npos;)
             text.replace(at, std::string_view(name).size(), value);
@@ -106,12 +109,16 @@ Launch WithEnvironment(std::string environment) {
 const StartupCase cases[] = {
     // Graphics: Mesa told to offer less than the game needs (the context's own version is checked too).
     {"GlTwoOneAndEsTwo",
-     [](const Place&) { return WithEnvironment("MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLES_VERSION_OVERRIDE=2.0"); },
+     [](const Place&) {
+         return WithEnvironment("MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLES_VERSION_OVERRIDE=2.0");
+     },
      exitGraphics,
      {"graphics driver offers OpenGL 2.1", "needs OpenGL 3.3 or OpenGL ES 3.0", "Update the graphics driver",
       "LIBGL_ALWAYS_SOFTWARE=1", "Detail: cannot open a window"}},
     {"GlThreeTwoAndEsTwo",
-     [](const Place&) { return WithEnvironment("MESA_GL_VERSION_OVERRIDE=3.2 MESA_GLES_VERSION_OVERRIDE=2.0"); },
+     [](const Place&) {
+         return WithEnvironment("MESA_GL_VERSION_OVERRIDE=3.2 MESA_GLES_VERSION_OVERRIDE=2.0");
+     },
      exitGraphics,
      {"graphics driver offers OpenGL 3.2", "needs OpenGL 3.3 or OpenGL ES 3.0"}},
     {"NoDisplay",
@@ -127,7 +134,8 @@ const StartupCase cases[] = {
     {"NoSoundDevice",
      [](const Place&) {
          Launch launch = WithEnvironment("ALSOFT_DRIVERS=no-such-driver");
-         launch.args = "--frames 5"; // a windowed run (offscreen) opens the real device; headless runs are silent
+         launch.args =
+             "--frames 5"; // a windowed run (offscreen) opens the real device; headless runs are silent
          return launch;
      },
      exitOk,
@@ -140,7 +148,8 @@ const StartupCase cases[] = {
          return Plain(p);
      },
      exitInstall,
-     {"installed files are missing or damaged", "Reinstall Zarn", "the content folder {content} does not exist"}},
+     {"installed files are missing or damaged", "Reinstall Zarn",
+      "the content folder {content} does not exist"}},
     {"CatalogueFileMissing",
      [](const Place& p) {
          fs::remove(p.content / "cars.json");
@@ -171,11 +180,13 @@ const StartupCase cases[] = {
      {"installed files are missing or damaged", "{content}/settings.json is not valid JSON"}},
     {"CarWithoutSkins",
      [](const Place& p) {
-         EditJson(p.content / "cars.json", [](nlohmann::json& j) { j["cars"][0]["skins"] = nlohmann::json::array(); });
+         EditJson(p.content / "cars.json",
+                  [](nlohmann::json& j) { j["cars"][0]["skins"] = nlohmann::json::array(); });
          return Plain(p);
      },
      exitInstall,
-     {"installed files are missing or damaged", "{content}/cars.json: cars[0].skins: expected 1 to 4 entries"}},
+     {"installed files are missing or damaged",
+      "{content}/cars.json: cars[0].skins: expected 1 to 4 entries"}},
     {"RoadOfAnotherLand",
      [](const Place& p) {
          EditJson(p.content / "maps.json", [](nlohmann::json& j) { j["roads"][1]["land"] = "Atlantis"; });
@@ -185,7 +196,8 @@ const StartupCase cases[] = {
      {"{content}/maps.json: roads[1].land: \"Atlantis\" is not the land of this place"}},
     {"MapWithAnUnknownCar",
      [](const Place& p) {
-         EditJson(p.content / "maps.json", [](nlohmann::json& j) { j["maps"][0]["downhill"]["car"] = "Nobody"; });
+         EditJson(p.content / "maps.json",
+                  [](nlohmann::json& j) { j["maps"][0]["downhill"]["car"] = "Nobody"; });
          return Plain(p);
      },
      exitInstall,
@@ -219,12 +231,14 @@ const StartupCase cases[] = {
          return launch;
      },
      exitProfile,
-     {"cannot write to its profile folder", "a-file/profile", "rather than play without saving", "--data-dir"}},
+     {"cannot write to its profile folder", "a-file/profile", "rather than play without saving",
+      "--data-dir"}},
     {"ProfileFolderReadOnly",
      [](const Place& p) {
          fs::create_directories(p.profile);
          fs::permissions(p.profile, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
          Launch launch;
          launch.asUser = Unprivileged();
          return launch;
@@ -241,7 +255,8 @@ const StartupCase cases[] = {
          (void)e2etest::RunZarnWith(launch.environment + " HOME=" + p.root.string() + " XDG_CONFIG_HOME=" +
                                         p.config.string() + " ZARN_CONTENT_DIR=" + p.content.string(),
                                     launch.args + " --data-dir " + p.profile.string(), launch.asUser);
-         fs::permissions(p.profile / "prefs.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         fs::permissions(p.profile / "prefs.sqlite",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          return launch;
      },
      exitProfile,
@@ -255,8 +270,8 @@ const StartupCase cases[] = {
          return Plain(p);
      },
      exitProfile,
-     {"Your profile {profile}/prefs.sqlite is damaged", "left the file exactly as it is", "prefs.sqlite.broken",
-      "not a database"}},
+     {"Your profile {profile}/prefs.sqlite is damaged", "left the file exactly as it is",
+      "prefs.sqlite.broken", "not a database"}},
     {"DiskFull",
      [](const Place& p) {
          Launch launch;
@@ -317,7 +332,8 @@ const StartupCase cases[] = {
 class StartupErrors : public ::testing::TestWithParam<StartupCase> {
 protected:
     void SetUp() override {
-        place.root = fs::temp_directory_path() / ("zarn-startup-" + std::to_string(getpid()) + "-" + GetParam().name);
+        place.root =
+            fs::temp_directory_path() / ("zarn-startup-" + std::to_string(getpid()) + "-" + GetParam().name);
         fs::remove_all(place.root);
         place.content = place.root / "content";
         place.profile = place.root / "profile";
@@ -349,7 +365,8 @@ TEST_P(StartupErrors, SaysWhatWentWrongAndWhatToDo) {
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     for (const std::string& words : c.says)
-        EXPECT_NE(run.output.find(Expand(words, place)), std::string::npos) << Expand(words, place) << "\n" << run.output;
+        EXPECT_NE(run.output.find(Expand(words, place)), std::string::npos) << Expand(words, place) << "\n"
+                                                                            << run.output;
     for (const std::string& words : c.neverSays)
         EXPECT_EQ(run.output.find(words), std::string::npos) << words << "\n" << run.output;
     if (c.exitCode > exitUsage) {
@@ -370,7 +387,9 @@ TEST_P(StartupErrors, SaysWhatWentWrongAndWhatToDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, StartupErrors, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StartupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StartupErrorsDamagedStore, TheFileIsLeftExactlyAsItWas) {
     const fs::path dir = fs::temp_directory_path() / ("zarn-startup-damaged-" + std::to_string(getpid()));
@@ -404,8 +423,9 @@ TEST(StartupErrorsSecondCopy, IsToldTheGameIsAlreadyRunning) {
 
     const e2etest::ZarnRun second = e2etest::RunZarn("--headless --frames 5 --data-dir " + dir.string());
     EXPECT_EQ(second.exitCode, exitRunning) << second.output;
-    const std::string said[] = {"already running with the profile " + dir.string(), "This second copy stopped",
-                                "--data-dir", "locked by process " + std::to_string(first)};
+    const std::string said[] = {"already running with the profile " + dir.string(),
+                                "This second copy stopped", "--data-dir",
+                                "locked by process " + std::to_string(first)};
     for (const std::string& words : said)
         EXPECT_NE(second.output.find(words), std::string::npos) << words << "\n" << second.output;
 
@@ -415,7 +435,8 @@ TEST(StartupErrorsSecondCopy, IsToldTheGameIsAlreadyRunning) {
     kill(first, SIGTERM);
     int status = 0;
     waitpid(first, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first copy plays on and quits in order";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the first copy plays on and quits in order";
     EXPECT_EQ(RunCounter(dir / "prefs.sqlite"), 1);
     // Once it is gone, the profile is free again.
     EXPECT_EQ(e2etest::RunZarn("--headless --frames 5 --data-dir " + dir.string()).exitCode, exitOk);

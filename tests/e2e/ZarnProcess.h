@@ -15,7 +15,8 @@ struct ZarnRun {
 /// Runs `env ENVIRONMENT [AS_USER] zarn ARGS` and waits for it: `environment` is what env(1) takes
 /// ("-u DISPLAY SDL_VIDEODRIVER=x11 ZARN_CONTENT_DIR=..."), `asUser` a command that runs the rest as another
 /// user ("setpriv --reuid=65534 ..."), or "".
-inline ZarnRun RunZarnWith(const std::string& environment, const std::string& args, const std::string& asUser = "") {
+inline ZarnRun RunZarnWith(const std::string& environment, const std::string& args,
+                           const std::string& asUser = "") {
     const std::string command =
         "env " + environment + " " + asUser + " " + std::string(ZARN_BIN_DIR) + "/zarn " + args + " 2>&1";
     ZarnRun run;

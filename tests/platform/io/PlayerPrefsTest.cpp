@@ -318,7 +318,8 @@ TEST(PlayerPrefsFile, AFileThatIsNotADatabaseIsRefusedAndLeftUntouched) {
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.error().find(file), std::string::npos) << status.error();
     EXPECT_FALSE(PlayerPrefs::IsOpen());
-    EXPECT_EQ(PlayerPrefs::openFailure(), StoreError::Cause::Damaged) << "told apart from a file that cannot be written";
+    EXPECT_EQ(PlayerPrefs::openFailure(), StoreError::Cause::Damaged)
+        << "told apart from a file that cannot be written";
     EXPECT_EQ(ReadBytes(file), garbage);
     EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));

@@ -7,13 +7,15 @@
 namespace {
 
 const platform::StartupFailure failure{
-    5, "Zarn cannot write to its profile folder /home/someone/.local/share/zarn, so it could not save your progress.",
+    5,
+    "Zarn cannot write to its profile folder /home/someone/.local/share/zarn, so it could not save your "
+    "progress.",
     "The game stopped rather than play without saving.", "Make the folder writable, or use --data-dir DIR.",
-    "cannot open /home/someone/.local/share/zarn/a-rather-long-file-name-that-no-line-can-hold.sqlite: Permission denied"};
+    "cannot open /home/someone/.local/share/zarn/a-rather-long-file-name-that-no-line-can-hold.sqlite: "
+    "Permission denied"};
 
 TEST(StartupFailure, StderrSaysTheProblemThenWhatWasDoneWhatToDoAndTheDetail) {
-    EXPECT_EQ(failure.Text(), "zarn: error: " + failure.problem + "\n" +
-                                  "zarn:   " + failure.outcome + "\n" +
+    EXPECT_EQ(failure.Text(), "zarn: error: " + failure.problem + "\n" + "zarn:   " + failure.outcome + "\n" +
                                   "zarn:   What to do: " + failure.remedy + "\n" +
                                   "zarn:   Detail: " + failure.detail + "\n");
     platform::StartupFailure bare{3, "Something is missing.", "", "", ""};
@@ -32,8 +34,8 @@ TEST(StartupFailure, TheBoxWrapsAtSpacesAndKeepsEveryWord) {
         EXPECT_FALSE(line.starts_with(' ') || line.ends_with(' ')) << "[" << line << "]";
         if (!line.empty()) words += (words.empty() ? "" : " ") + line;
     }
-    EXPECT_EQ(words, failure.problem + " " + failure.outcome + " What to do: " + failure.remedy + " Detail: " +
-                         failure.detail);
+    EXPECT_EQ(words, failure.problem + " " + failure.outcome + " What to do: " + failure.remedy +
+                         " Detail: " + failure.detail);
     EXPECT_NE(box.find("\n\nWhat to do: "), std::string::npos) << box;
 }
 
