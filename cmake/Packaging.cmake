@@ -4,8 +4,8 @@
 # writes build/release/zarn_<version>_amd64.deb and zarn-server_<version>_amd64.deb. The player's profile and
 # settings are never in a package: they live in the user's XDG folders (~/.local/share/zarn, ~/.config/zarn).
 #
-# The service has a package of its own: a player needs none of its libraries (PostgreSQL's client, libsodium,
-# ICU, libcurl, OpenSSL) and a machine that serves score tables needs no GL, SDL or sound.
+# The service has a package of its own: a player needs no PostgreSQL client library, and a machine that serves
+# score tables needs no GL, SDL, sound, fonts or the game's files.
 
 find_program(ZARN_GZIP gzip REQUIRED)
 set(zarn_pkg_dir ${CMAKE_BINARY_DIR}/packaging)

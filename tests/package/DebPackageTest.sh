@@ -43,13 +43,14 @@ for deb in "$game" "$server"; do
       fail "$name depends on $package, which is not an installed package here"
   done
   # Files: all under /usr, none from the build or source tree, no profile or settings of anybody's.
-  dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|' > "$work/$name.files"
+  dpkg-deb --contents "$deb" > "$work/$name.listing"
+  awk '{print $NF}' "$work/$name.listing" | sed 's|^\./|/|' > "$work/$name.files"
   grep -v -E '^/usr(/|$)|^/$' "$work/$name.files" | sed "s/^/$name: outside \/usr: /" || true
   ! grep -v -q -E '^/usr(/|$)|^/$' "$work/$name.files" || fail "$name has files outside /usr"
   ! grep -q -E 'prefs\.sqlite|/\.local/|/\.config/|CMake|/build/|\.o$|\.a$|/include/' "$work/$name.files" ||
     fail "$name holds build files or a profile: $(grep -E 'prefs\.sqlite|/\.local/|/\.config/|CMake|/build/|\.o$|\.a$|/include/' "$work/$name.files" | head -3)"
   # Owned by root, as installed files are.
-  ! dpkg-deb --contents "$deb" | awk '{print $2}' | grep -v -q '^root/root$' || fail "$name has files not owned by root"
+  [ -z "$(awk '$2 != "root/root"' "$work/$name.listing")" ] || fail "$name has files not owned by root"
 done
 
 # What each package must hold, and what it must not.
@@ -76,15 +77,16 @@ depends_on "$server" libpq5 || fail "zarn-server does not depend on libpq5"
 dpkg-deb -x "$game" "$work/root"
 dpkg-deb -x "$server" "$work/root"
 for program in games/zarn bin/zarn-server; do
-  ! readelf -S "$work/root/usr/$program" | grep -q '\.debug_info' || fail "$program is not stripped"
+  ! grep -q '\.debug_info' <<< "$(readelf -S "$work/root/usr/$program")" || fail "$program is not stripped"
 done
-zcat "$work/root/usr/share/man/man6/zarn.6.gz" | head -1 | grep -qE "^\.TH ZARN 6 .*\"zarn $version\"" ||
+first_line() { zcat "$1" | sed -n 1p; }
+first_line "$work/root/usr/share/man/man6/zarn.6.gz" | grep -qE "^\.TH ZARN 6 .*\"zarn $version\"" ||
   fail "zarn.6.gz is not the man page of zarn $version"
-zcat "$work/root/usr/share/man/man1/zarn-server.1.gz" | head -1 | grep -qE "\"zarn-server $version\"" ||
+first_line "$work/root/usr/share/man/man1/zarn-server.1.gz" | grep -qE "\"zarn-server $version\"" ||
   fail "zarn-server.1.gz is not the man page of zarn-server $version"
 # The changelog's latest entry is this version (written by hand at each release).
-zcat "$work/root/usr/share/doc/zarn/changelog.gz" | head -1 | grep -qF "zarn ($version)" ||
-  fail "the changelog's latest entry is not zarn ($version): $(zcat "$work/root/usr/share/doc/zarn/changelog.gz" | head -1)"
+first_line "$work/root/usr/share/doc/zarn/changelog.gz" | grep -qF "zarn ($version)" ||
+  fail "the changelog's latest entry is not zarn ($version): $(first_line "$work/root/usr/share/doc/zarn/changelog.gz")"
 grep -q "$build" "$work/root/usr/share/applications/zarn.desktop" && fail "the desktop entry names the build tree"
 
 if command -v lintian > /dev/null; then

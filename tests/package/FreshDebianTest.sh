@@ -97,23 +97,36 @@ mkdir -p "$build/fresh-debian" && cp "$work/zarn.png" "$build/fresh-debian/zarn.
 # The profile is the user's, in ~/.local/share/zarn; the installed files are as shipped.
 profile=$root/home/player/.local/share/zarn
 test -f "$profile/prefs.sqlite" || { echo "no profile in ~/.local/share/zarn:"; find "$root/home/player"; exit 1; }
-[ "$(stat -c %U "$profile/prefs.sqlite")" = player ] || { echo "the profile is not the player's"; exit 1; }
+[ "$(in_root stat -c %U /home/player/.local/share/zarn/prefs.sqlite)" = player ] || { echo "the profile is not the player's"; exit 1; }
 [ -z "$(in_root dpkg --verify zarn)" ] || { echo "the game changed its installed files:"; in_root dpkg --verify zarn; exit 1; }
 sums=$(cd "$profile" && find . -type f -exec md5sum {} + | sort -k 2)
 
 step "zarn-server from its own package"
 in_root sh -c "cd /tmp && apt-get install -y -q --no-install-recommends ./$server_deb" > "$work/server.log" 2>&1 ||
   { tail -40 "$work/server.log"; exit 1; }
-as_player 'ZARN_CLIENT_KEY=0123456789ab timeout 5 zarn-server --port 0 --db /tmp/zarn-server.sqlite; true' |
-  grep -q '^listening on' || { echo "zarn-server did not start"; exit 1; }
+as_player 'ZARN_CLIENT_KEY=0123456789ab timeout 5 zarn-server --port 0 --db /tmp/zarn-server.sqlite; true' \
+  > "$work/server-run.log" 2>&1
+grep -q '^listening on' "$work/server-run.log" || { echo "zarn-server did not start:"; cat "$work/server-run.log"; exit 1; }
 
-for action in remove purge; do
-  step "apt-get $action zarn zarn-server"
-  in_root apt-get "$action" -y -q zarn zarn-server > "$work/$action.log" 2>&1 || { tail -20 "$work/$action.log"; exit 1; }
-  for gone in /usr/games/zarn /usr/bin/zarn-server /usr/share/zarn /usr/share/applications/zarn.desktop /usr/share/man/man6/zarn.6.gz; do
-    [ ! -e "$root$gone" ] || { echo "$gone is still there after apt-get $action"; exit 1; }
+# The game removed with apt-get (the service stays), then both purged (the packages are in no archive, so
+# dpkg purges them): the programs and their files go, the player's profile stays as it was.
+installed() { [ "$(in_root dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]; }
+for action in "apt-get remove -y -q zarn" "dpkg --purge zarn zarn-server"; do
+  step "$action"
+  in_root $action > "$work/remove.log" 2>&1 || { tail -20 "$work/remove.log"; exit 1; }
+  ! installed zarn || { echo "zarn is still installed after $action"; exit 1; }
+  gone_files=(/usr/games/zarn /usr/share/zarn /usr/share/applications/zarn.desktop /usr/share/man/man6/zarn.6.gz
+    /usr/share/icons/hicolor/48x48/apps/zarn.png)
+  if [ "$action" = "apt-get remove -y -q zarn" ]; then
+    installed zarn-server && [ -x "$root/usr/bin/zarn-server" ] || { echo "removing zarn took zarn-server along"; exit 1; }
+  else
+    ! installed zarn-server || { echo "zarn-server is still installed after $action"; exit 1; }
+    gone_files+=(/usr/bin/zarn-server)
+  fi
+  for gone in "${gone_files[@]}"; do
+    [ ! -e "$root$gone" ] || { echo "$gone is still there after $action"; exit 1; }
   done
   [ "$(cd "$profile" && find . -type f -exec md5sum {} + | sort -k 2)" = "$sums" ] ||
-    { echo "apt-get $action touched the player's profile"; exit 1; }
+    { echo "$action touched the player's profile"; exit 1; }
 done
 step "a fresh Debian 12 installed, ran and removed zarn $version; the profile stayed"

@@ -24,11 +24,12 @@ each_in() {
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$bin/zarn" --help | options > "$tmp/zarn-help"
-roff_text "$src/packaging/zarn.6" | options > "$tmp/zarn-man"
+"$bin/zarn" --help > "$tmp/zarn-help.txt"
+roff_text "$src/packaging/zarn.6" > "$tmp/zarn-man.txt"
+"$bin/zarn-server" --help > "$tmp/server-help.txt"
+roff_text "$src/packaging/zarn-server.1" > "$tmp/server-man.txt"
+for list in zarn-help zarn-man server-help server-man; do options < "$tmp/$list.txt" > "$tmp/$list"; done
 options < "$src/README.md" > "$tmp/readme"
-"$bin/zarn-server" --help | options > "$tmp/server-help"
-roff_text "$src/packaging/zarn-server.1" | options > "$tmp/server-man"
 
 # A listing that found nothing would make every check below pass.
 for list in zarn-help zarn-man server-help server-man; do
@@ -42,8 +43,8 @@ each_in "in zarn-server --help, missing from zarn-server.1" "$tmp/server-help" "
 each_in "in zarn-server.1, missing from zarn-server --help" "$tmp/server-man" "$tmp/server-help"
 
 # The one subcommand, `zarn profile`, is in all three too.
-"$bin/zarn" --help | grep -q '^ *zarn profile' || { echo "zarn --help does not show 'zarn profile'"; failures=$((failures + 1)); }
-roff_text "$src/packaging/zarn.6" | grep -q '^\.B zarn profile' || { echo "zarn.6 does not show 'zarn profile'"; failures=$((failures + 1)); }
+grep -q '^ *zarn profile' "$tmp/zarn-help.txt" || { echo "zarn --help does not show 'zarn profile'"; failures=$((failures + 1)); }
+grep -q '^\.B zarn profile' "$tmp/zarn-man.txt" || { echo "zarn.6 does not show 'zarn profile'"; failures=$((failures + 1)); }
 grep -q '`zarn profile' "$src/README.md" || { echo "README.md does not show 'zarn profile'"; failures=$((failures + 1)); }
 
 # The man pages are well-formed roff: man renders them without a warning.
