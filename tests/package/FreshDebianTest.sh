@@ -7,7 +7,6 @@
 set -euo pipefail
 export LC_ALL=C
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mirror=${ZARN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 security=${ZARN_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 # Without root or debootstrap the test is skipped (exit 77), never passed.
@@ -67,6 +66,7 @@ mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
 
 step "apt-get install ./$game_deb"
+# Without the recommended packages: the Depends alone must be enough to play.
 cp "$work/cpack/$game_deb" "$work/cpack/$server_deb" "$root/tmp/"
 in_root apt-get update -qq
 in_root sh -c "cd /tmp && apt-get install -y -q --no-install-recommends ./$game_deb" > "$work/install.log" 2>&1 ||
