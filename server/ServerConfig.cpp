@@ -112,6 +112,7 @@ std::string Usage() {
            "  --tls-cert FILE, --tls-key FILE   serve HTTPS with this certificate and key (PEM)\n"
            "  --config FILE     settings as \"name = value\" lines, any of the options here without\n"
            "                    their dashes; the command line wins\n"
+           "  --help            this text\n"
            "Facing the internet:\n"
            "  --trusted-proxy A[,B]  peers (a TLS-terminating proxy on this machine or the next) whose\n"
            "                    X-Forwarded-For header names the client: limits then count the client,\n"
