@@ -86,6 +86,11 @@ struct StartupCase {
     std::vector<std::string> neverSays = {};
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const StartupCase& startupCase, std::ostream* out) {
+    *out << startupCase.name;
+}
+
 std::string Expand(std::string text, const Place& place) {
     const std::pair<const char*, std::string> names[] = {{"{content}", place.content.string()},
                                                          {"{profile}", place.profile.string()},
