@@ -36,7 +36,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 
@@ -481,6 +483,12 @@ void Garage::MakeStage() {
     camera.fieldOfView = 30;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 50;
+    // The stage changes only with what the garage shows: the turn, the model, the skin and the colour.
+    // A still garage is then a still picture, and the window skips its frames like any still menu.
+    camera.viewSignature = [garage = platform::Ref<Garage>(this)]() -> std::uint64_t {
+        const Garage* g = garage.get();
+        return g ? g->StageSignature() : 0;
+    };
     // From the front left, a little above: the car stands left of the specs panel, on the lower half.
     view.transform().SetLocalPositionAndRotation({0.74f, 1.6f, -6.8f}, platform::Quaternion::Euler({8, 0, 0}));
 
@@ -493,6 +501,22 @@ void Garage::MakeStage() {
     turntable = &table.transform();
     Disc(root.transform(), "Platform", 0, 1.45f, 0.0f, Palette::Float(Palette::panelBottom));
     Disc(root.transform(), "Rim", 1.45f, 1.52f, 0.005f, Palette::Float(Palette::focus));
+}
+
+std::uint64_t Garage::StageSignature() const {
+    // FNV-1a over the values the stage is drawn from.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8)
+            h = (h ^ (v & 0xff)) * 1099511628211ull;
+    };
+    mix(std::bit_cast<std::uint32_t>(localRotation));
+    const platform::GameObject* shown = model.get();
+    mix(shown ? std::uint64_t(std::uint32_t(shown->GetInstanceID())) : 0);
+    mix(std::uint64_t(std::uint32_t(car.carId)));
+    mix(std::uint64_t(std::uint32_t(car.skinId)));
+    mix(std::uint64_t(std::uint32_t(car.colorId)));
+    return h;
 }
 
 void Garage::DropStage() {

@@ -8,6 +8,7 @@
 #include "game/menu/MenuScreens.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     platform::Ref<platform::GameObject> skinStepper;
 
     void Update() override;
+    /// Changes whenever the turntable stage would look different: the turn, the model, the skin and the
+    /// colour shown (the stage's camera tells it, so a still garage skips its frames).
+    std::uint64_t StageSignature() const;
 
 protected:
     void OnCreate() override;

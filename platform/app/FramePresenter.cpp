@@ -19,15 +19,22 @@ void FramePresenter::Render(bool mustPresent) {
     if (!ui) Log::Error(ui.error());
 
     bool draw = mustPresent || owed || !skipUnchangedFrames || presented < warmUpFrames || !ui || *ui;
-    // Cameras also cover render textures shown on canvases: their contents change without an upload.
-    // A frame after one with cameras or other passes draws too: what they left on screen must go.
-    const bool cameras = !Camera::allCameras().empty();
-    if (cameras || lastHadCameras || passes.size() != lastPassCount) draw = true;
+    // Cameras also cover render textures shown on canvases: their contents change without an upload. A
+    // camera that cannot tell what it shows draws every frame; a frame whose cameras differ from the last
+    // drawn one's (one more, one gone, another view) draws too: what they left on screen must go.
+    cameras.clear();
+    for (const Camera* camera : Camera::allCameras()) {
+        CameraView view{camera->GetInstanceID(), bool(camera->viewSignature), 0};
+        if (view.told) view.signature = camera->viewSignature();
+        else draw = true;
+        cameras.push_back(view);
+    }
+    if (cameras != lastCameras || passes.size() != lastPassCount) draw = true;
     for (const RenderPass& pass : passes)
         if (!draw && (!pass.unchanged || !pass.unchanged())) draw = true;
     drawn = draw;
     if (!draw) return;
-    lastHadCameras = cameras;
+    lastCameras.swap(cameras);
     lastPassCount = passes.size();
 
     GlDevice& gl = window.device();

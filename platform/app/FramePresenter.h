@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,9 +21,10 @@ struct RenderPass {
 
 /// The canvases are recorded first; the frame is drawn (clear, 3D cameras, the passes, the recorded
 /// canvases) and swapped unless all of these hold: the recording matches the last presented one (texture
-/// uploads count as changes), no 3D camera is enabled, every pass says it is unchanged, the window owes no
-/// redraw (exposed, resized, restored), no screenshot is due, the last drawn frame had no cameras and the
-/// same passes, and the first frames after start are over.
+/// uploads count as changes), every enabled 3D camera tells its view's signature (Camera::viewSignature)
+/// and the last drawn frame had the same cameras with the same signatures, every pass says it is
+/// unchanged, the window owes no redraw (exposed, resized, restored), no screenshot is due, the last drawn
+/// frame had the same passes, and the first frames after start are over.
 /// A drawn frame is always drawn in full, so any swap scheme shows the right picture.
 class FramePresenter {
 public:
@@ -50,8 +52,15 @@ private:
     const std::vector<RenderPass>& passes;
     bool drawn = false, lastPresented = false;
     long long presented = 0, skipped = 0;
-    bool lastHadCameras = false;   ///< the last drawn frame drew 3D cameras
-    std::size_t lastPassCount = 0; ///< and this many extra passes
+    /// A camera of a frame: its instance and its view's signature (untold: every frame differs).
+    struct CameraView {
+        int id = 0;
+        bool told = false;
+        std::uint64_t signature = 0;
+        bool operator==(const CameraView&) const = default;
+    };
+    std::vector<CameraView> lastCameras, cameras; ///< of the last drawn frame, and of this one
+    std::size_t lastPassCount = 0;                ///< the last drawn frame's extra passes
 };
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Ray.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,11 @@ public:
     float depth = 0;
     /// Draw here instead of the window; null = the window. Shared with whoever shows the picture.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// Set by an owner that knows what this camera shows (the garage's turntable stage): a value that
+    /// changes whenever the view would, asked once a frame before the frame is drawn or skipped. A window's
+    /// frame whose cameras all tell the values of the last drawn frame can be skipped like a still canvas.
+    /// Unset, the view is taken to change every frame.
+    std::function<std::uint64_t()> viewSignature;
 
     /// The first enabled camera drawing to the window, by depth then creation; null if none.
     static Camera* main();

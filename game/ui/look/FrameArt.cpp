@@ -82,6 +82,20 @@ platform::Bitmap FrameArt::Paint(const FrameStyle& frame) {
     return painter.ToBitmap();
 }
 
+platform::Bitmap FrameArt::LipCover(const FrameStyle& frame) {
+    const int size = frame.Size();
+    Painter painter(size, size);
+    if (frame.lip <= 0 || frame.fill.empty()) return painter.ToBitmap();
+    const float m = std::ceil(frame.margin), box = float(size) - 2 * m;
+    const Mask faceMask = Mask::Fill(Chamfer(m, m, box, frame.chamfer, 0), size, size);
+    Brush gradient = Brush::Vertical(m, m + box, {});
+    gradient.stops = frame.fill;
+    Path rows;
+    rows.AddRect(m, m + box - frame.lip, box, frame.lip);
+    painter.Apply(Mask::Fill(rows, size, size).Intersect(faceMask), gradient);
+    return painter.ToBitmap();
+}
+
 platform::Bitmap FrameArt::Pill(int radius, Rgba8 fill, float hairline) {
     const int w = 2 * radius + 10, h = 2 * radius + 2;
     Painter painter(w, h);

@@ -35,6 +35,9 @@ struct FrameStyle {
 class FrameArt {
 public:
     static platform::Bitmap Paint(const FrameStyle& frame);
+    /// The face's gradient over the lip's rows alone, on the same picture as Paint's (a button pressed onto
+    /// its lip is drawn with the top of these rows over the lip). Clear without a lip or a face.
+    static platform::Bitmap LipCover(const FrameStyle& frame);
     /// A rounded pill of height 2 x `radius` (+ 2 texels of room), `fill` with a `hairline` alpha edge;
     /// 9-slice border `radius` + 1 left and right, 1 at the top and bottom.
     static platform::Bitmap Pill(int radius, platform::Rgba8 fill, float hairline);

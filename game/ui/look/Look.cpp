@@ -210,6 +210,8 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
     platform::GameObject& object = Object(std::string("Button ") + std::string(label), parent, at);
     parts.object = &object;
     parts.face = &AddFrame(object, look);
+    parts.face->lip = look.lip;
+    parts.face->lipCover = look.lipCover;
     parts.tile = &object.AddComponent<::Tile>();
     parts.tile->image = parts.face;
     parts.button = &object.AddComponent<platform::Button>();
@@ -224,7 +226,7 @@ Look::ButtonParts Look::Button(platform::Transform& parent, LookRect at, std::st
     }
 
     // The face's lip takes the bottom 8 units: the content is centred on the rest.
-    const float faceHeight = at.h - 8;
+    const float faceHeight = at.h - look.lip;
     TextStyle text = TextStyle::ButtonLabel(options.fontSize);
     if (style == ButtonStyle::Locked) text.color = Palette::Float(Palette::lockedLabel);
     if (options.icon && options.iconAbove) {

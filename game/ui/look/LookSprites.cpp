@@ -68,6 +68,12 @@ const LookSprites::FrameLook& Look(const std::string& name, FrameStyle frame, bo
     look.margin = std::ceil(frame.margin);
     look.hollow = frame.fill.empty();
     look.normal = FrameSprite(name, frame);
+    if (frame.lip > 0 && !frame.fill.empty()) {
+        look.lip = frame.lip;
+        const float b = float(frame.Border());
+        look.lipCover = Make(name + ":lip", frame.Size(), frame.Size(), platform::Vector4(b, b, b, b),
+                             [&] { return FrameArt::LipCover(frame); });
+    }
     if (highlight) {
         frame.ring = true;
         look.highlighted = FrameSprite(name + ":hi", frame);

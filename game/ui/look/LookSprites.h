@@ -30,9 +30,14 @@ public:
         float margin = 0;
         /// Nothing but shadow in the middle (tile frames, under their picture): draw the 9-slice without it.
         bool hollow = false;
+        /// Buttons: the lip's height along the bottom of the face (units), and the face's gradient over the
+        /// lip's rows on the same 9-slice, which a press draws over the top of the lip (FramedImage::press).
+        float lip = 0;
+        SpritePtr lipCover;
     };
 
-    /// A button face: 9-slice, chamfer 20, named "button-primary" ("...:hi" highlighted).
+    /// A button face: 9-slice, chamfer 20, an 8-unit lip, named "button-primary" ("...:hi" highlighted,
+    /// "...:lip" the lip's cover).
     static const FrameLook& Button(ButtonStyle style);
     /// A tile frame (shadow under the box; the highlighted one adds the ring and glow), named after the
     /// tile's size as the menus name their tile pictures, "512x256" ("512x256:hi"). The chamfer follows the

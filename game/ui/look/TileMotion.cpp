@@ -1,6 +1,7 @@
 // TileMotion: easing the highlight scale and shade, swapping the badge, shaking.
 #include "game/ui/look/TileMotion.h"
 
+#include "game/ui/look/FramedImage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
@@ -46,6 +47,7 @@ void TileMotion::EndShake() {
     if (!shakingNow && !pressingNow) return;
     shakingNow = pressingNow = false;
     StopRoutine(shaking);
+    SinkFace(0);
     if (auto* rect = dynamic_cast<platform::RectTransform*>(&transform())) rect->SetAnchoredPosition(home);
 }
 
@@ -75,8 +77,14 @@ platform::Routine TileMotion::Pressing() {
         const float k = t < pressDownSeconds ? t / pressDownSeconds : 1 - (t - pressDownSeconds) / pressUpSeconds;
         const float depth = pressUnits * (1 - (1 - k) * (1 - k));
         rect->SetAnchoredPosition({home.x, home.y - depth}); // y up: down the sheet
+        SinkFace(depth);
         co_await platform::WaitForNextFrame{};
     }
     pressingNow = false;
     rect->SetAnchoredPosition(home);
+    SinkFace(0);
+}
+
+void TileMotion::SinkFace(float depth) {
+    if (auto* face = dynamic_cast<FramedImage*>(frame.get())) face->press = depth;
 }

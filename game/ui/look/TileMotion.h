@@ -1,7 +1,7 @@
 // TileMotion: the motion of a tile or button of the look: it grows to 1.03 while highlighted (eased in
 // 0.15 s), its picture's shade lightens from 88 % to 78 %, an optional badge turns to the accent, and a
-// press on a button dips its face 4 units (0.08 s down, 0.12 s up), and a press on something locked shakes
-// it.
+// press on a button dips its face 4 units onto its lip (0.08 s down, 0.12 s up: the 8-unit lip shows 4 at
+// the bottom, its lower edge staying put), and a press on something locked shakes it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -38,7 +38,8 @@ public:
     float Progress() const { return progress; }
     /// Shakes the element sideways, +-8 units three times over 0.3 s of real time.
     void Shake();
-    /// The press: the element goes 4 units down and comes back up (nothing while it shakes).
+    /// The press: the element goes 4 units down and comes back up (nothing while it shakes); a button's
+    /// face (a FramedImage with a lip) sinks onto its lip meanwhile, the lip's lower edge staying put.
     void Press();
 
     void Update() override;
@@ -49,6 +50,7 @@ private:
     platform::Routine Shaking();
     platform::Routine Pressing();
     void EndShake();
+    void SinkFace(float depth);
     bool shakingNow = false;
     bool pressingNow = false;
     platform::Vector2 home;

@@ -1,6 +1,8 @@
-// Motion of the main window that the player sees: a pressed button dips 4 units and comes back, and the
-// daily-reward count pulses a few beats while rewards are left, then rests.
+// Motion of the main window that the player sees: a pressed button dips 4 units onto its lip (which then
+// shows 4 of its 8 units) and comes back, and the daily-reward count pulses a few beats while rewards are
+// left, then rests.
 #include "game/persistence/Progress.h"
+#include "game/ui/look/FramedImage.h"
 #include "game/ui/look/TileMotion.h"
 #include "tests/game/scenes/SandboxFixture.h"
 
@@ -41,14 +43,21 @@ TEST_F(MenuMotionTest, APressedButtonDipsFourUnitsAndComesBack) {
     script.push_back([p] { platform::Input::InjectMouseMove(p); });
     script.push_back([] { platform::Input::InjectMouseButton(0, true); });
     script.push_back([] { platform::Input::InjectMouseButton(0, false); });
-    float deepest = 0;
+    const FramedImage* face = button.gameObject().GetComponent<FramedImage>();
+    ASSERT_NE(face, nullptr);
+    float deepest = 0, deepestSink = 0;
     for (int i = 0; i < 30; ++i) { // half a second
         Frames(1);
-        deepest = std::min(deepest, button.anchoredPosition().y - home.y);
+        const float dip = home.y - button.anchoredPosition().y;
+        deepest = std::min(deepest, -dip);
+        deepestSink = std::max(deepestSink, face->Sink());
         EXPECT_EQ(button.anchoredPosition().x, home.x) << "straight down";
+        EXPECT_NEAR(face->Sink(), dip, 1e-4f) << "the face sinks onto the lip as far as the button dips";
     }
     EXPECT_NEAR(deepest, -TileMotion::pressUnits, 0.6f) << "4 units down (y up)";
+    EXPECT_NEAR(face->lip - deepestSink, 4, 0.6f) << "the 8-unit lip shows 4 at the bottom of the press";
     EXPECT_EQ(button.anchoredPosition().y, home.y) << "and back where it was";
+    EXPECT_EQ(face->Sink(), 0) << "its lip whole again";
 }
 
 TEST_F(MenuMotionTest, AButtonThatOpensAPopupDipsToo) {

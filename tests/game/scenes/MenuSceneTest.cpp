@@ -24,6 +24,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/ui/Tile.h"
 #include "game/ui/look/ScreenMotion.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/core/SceneManager.h"
 #include "platform/os/Application.h"
@@ -247,6 +248,50 @@ TEST_F(MenuSceneTest, AFreeRideChoosesTheCarAndAsksNothingMore) {
     EXPECT_EQ(Info::carInfo, &Library::stock->cars.back());
     EXPECT_EQ(Info::mapType, 1);
     EXPECT_EQ(Info::mapSection, 3);
+}
+
+TEST_F(MenuSceneTest, TheGarageStageTellsEveryChangeOfItsViewAndStaysStillOtherwise) {
+    StartMenu();
+    Menu().ShowMapTypes(int(Goal::FreeRide));
+    Menu().ShowMaps(1);
+    Menu().ShowMapSections(0);
+    Menu().SelectMapSection(0);
+    Frames(2);
+    auto* garage = dynamic_cast<MainMenu::Garage*>(Menu().windowsController->LastWindow());
+    ASSERT_NE(garage, nullptr);
+    platform::Camera* stage = nullptr;
+    for (platform::Camera* camera : platform::Camera::allCameras())
+        if (camera->gameObject().name == "GarageCamera") stage = camera;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->viewSignature) << "the stage's camera tells what it shows";
+    const auto otherColor = [garage] {
+        for (int c = 0; c < 10; ++c)
+            if (garage->ColorShown(c) && c != garage->Shown().colorId) return garage->SetCarColor(c);
+        ADD_FAILURE() << "a second colour to choose";
+    };
+    using platform::GamepadAxis;
+    const auto stick = [](float x) { platform::Input::InjectGamepadAxis(0, int(GamepadAxis::RightX), x); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool changesTheView, keepsChangingIt;
+    } steps[] = {
+        {"the right stick held", [stick] { stick(1); }, true, true},
+        {"the stick let go", [stick] { stick(0); }, false, false},
+        {"another colour", otherColor, true, false},
+        {"the next car", [garage] { garage->Change(true); }, true, false},
+        {"the next skin", [garage] { garage->ChangeSkin(true); }, true, false},
+    };
+    Frames(5);
+    for (const auto& step : steps) {
+        const std::uint64_t before = stage->viewSignature();
+        step.change();
+        Frames(2);
+        const std::uint64_t after = stage->viewSignature();
+        EXPECT_EQ(after != before, step.changesTheView) << step.what;
+        Frames(5);
+        EXPECT_EQ(stage->viewSignature() != after, step.keepsChangingIt) << step.what << ", a few frames on";
+    }
 }
 
 TEST_F(MenuSceneTest, BackFromARaceTheMenuOpensOnTheSectionJustDriven) {

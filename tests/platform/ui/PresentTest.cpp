@@ -1,6 +1,7 @@
 // Frames whose picture is the one on screen are neither drawn nor swapped: a still canvas draws once, then
-// skips with no draw calls; every kind of change draws again; cameras, unknown passes, owed redraws and
-// screenshots always draw; a screenshot after skipped frames shows the picture.
+// skips with no draw calls; every kind of change draws again; cameras that cannot tell their view, unknown
+// passes, owed redraws and screenshots always draw, a camera that tells its view only when it changes; a
+// screenshot after skipped frames shows the picture.
 #include "OffscreenUIFixture.h"
 #include "platform/app/FramePresenter.h"
 #include "platform/app/Window.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Font.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -144,6 +146,33 @@ TEST_F(PresentTest, CamerasPassesAndOwedRedrawsDrawEveryFrame) {
     passes.push_back({[] {}, {}});
     EXPECT_TRUE(Presented()) << "a pass that cannot tell";
     EXPECT_TRUE(Presented());
+}
+
+TEST_F(PresentTest, ACameraThatTellsItsViewDrawsOnlyWhenTheViewChanges) {
+    Settle();
+    std::uint64_t view = 7;
+    GameObject& eye = GameObject::Create("Stage camera");
+    eye.AddComponent<Camera>().viewSignature = [&] { return view; };
+    EXPECT_TRUE(Presented()) << "a new camera has not drawn yet";
+    EXPECT_FALSE(Presented()) << "its view is the one on screen";
+    EXPECT_FALSE(Presented());
+    view = 8;
+    EXPECT_TRUE(Presented()) << "its view changed";
+    EXPECT_FALSE(Presented());
+    label->text = "Moved on";
+    EXPECT_TRUE(Presented()) << "the canvases changed over a still view";
+    EXPECT_FALSE(Presented());
+
+    GameObject& other = GameObject::Create("Camera that cannot tell");
+    other.AddComponent<Camera>();
+    EXPECT_TRUE(Presented());
+    EXPECT_TRUE(Presented()) << "one camera that cannot tell draws every frame";
+    other.SetActive(false);
+    EXPECT_TRUE(Presented()) << "its last picture must go";
+    EXPECT_FALSE(Presented());
+    eye.SetActive(false);
+    EXPECT_TRUE(Presented()) << "so must the told camera's";
+    EXPECT_FALSE(Presented());
 }
 
 TEST_F(PresentTest, AScreenshotAfterSkippedFramesShowsThePicture) {
