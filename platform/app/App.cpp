@@ -19,9 +19,14 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
+#include "platform/render/GlDevice.h"
+
 #include <SDL.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -35,6 +40,25 @@ std::vector<RenderPass>& RenderPasses() {
 
 long long skippedFrames = 0;
 bool presentedLast = false;
+
+/// VmRSS of /proc/self/status in kB (0 where it cannot be read).
+long long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+/// Entries of /proc/self/fd, less the one the listing itself holds open.
+long long OpenFiles() {
+    std::error_code error;
+    long long count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return count > 0 ? count - 1 : 0;
+}
 
 extern "C" void OnTerminate(int) {
     Application::Quit();
@@ -52,6 +76,17 @@ long long App::framesSkipped() {
 
 bool App::lastFramePresented() {
     return presentedLast;
+}
+
+std::string App::StatsLine(double seconds) {
+    const GlLiveObjects gl = GlDevice::LiveObjects();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "stats: t %.0f frames %lld rss_kb %lld fds %lld gl buffers %lld textures %lld vertex_arrays %lld "
+                  "programs %lld framebuffers %lld renderbuffers %lld",
+                  seconds, static_cast<long long>(Time::frameCount()), ResidentKilobytes(), OpenFiles(), gl.buffers,
+                  gl.textures, gl.vertexArrays, gl.programs, gl.framebuffers, gl.renderbuffers);
+    return line;
 }
 
 int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
@@ -129,6 +164,8 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     std::signal(SIGTERM, OnTerminate);
 
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
+    const auto runStart = std::chrono::steady_clock::now();
+    double nextStats = 0; // the first line at the first frame, the warm-up's start
     MainLoop::pollEvents = [&] {
         Input::BeginFrame();
         WebRequest::PumpAll(); // web requests move on without ever blocking the frame
@@ -141,6 +178,14 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
             if (window->quitRequested()) MainLoop::RequestQuit();
         }
         InputLog::InjectFrame();
+        if (config.inputPilot) config.inputPilot();
+        if (config.statsEvery > 0) {
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+            if (now >= nextStats) {
+                std::fprintf(stderr, "%s\n", StatsLine(now).c_str());
+                nextStats += config.statsEvery;
+            }
+        }
         if (Application::IsQuitRequested()) MainLoop::RequestQuit();
         Input::EndFrame(Time::unscaledDeltaTime());
         Audio::Update();
@@ -197,6 +242,10 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         }
     }
     if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
+    if (config.statsEvery > 0)
+        std::fprintf(stderr, "%s\n",
+                     StatsLine(std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count())
+                         .c_str());
 
     MainLoop::Reset();
     WebRequest::AbortAll();
