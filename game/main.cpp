@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     Initializer::botDrives = cl.bot;
     platform::AppConfig app = cl.app;
     if (cl.tourRaces >= 0) {
-        GameTour::Install({cl.tourRaces});
+        GameTour::Install({cl.tourRaces, cl.app.statsEvery > 0});
         app.inputPilot = [] { GameTour::Pilot(); };
     }
     return platform::App::Run(app, [] {

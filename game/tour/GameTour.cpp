@@ -15,6 +15,7 @@
 #include "game/race/Menu.h"
 #include "game/race/Summary.h"
 #include "game/ui/Window.h"
+#include "platform/app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -71,9 +72,9 @@ struct TourState {
     // The race scene last seen (its handle).
     int sceneHandle = -1;
     int racesFinished = 0;
-    int resultMenus = 0;   ///< result menus answered: the way out cycles over next, restart, menu
+    int resultMenus = 0;   ///< result menus answered: the way out cycles over next, menu, restart, menu
     int menuReturns = 0;   ///< ways back to the menu: every second one goes on to the main window
-    int plan = 0;          ///< the index of the next section to race
+    int plan = -1;         ///< the index of the next section to race (-1: not chosen yet)
     bool toMain = false;   ///< going back window by window to the main window
     bool settingsDue = false;
     bool settingsSaid = true;
@@ -95,6 +96,17 @@ bool RacesDone() {
 
 /// The next section of the plan whose map is unlocked (map 0 always is).
 TourSection Target() {
+    // A tour picks up where the profile left off: the first section of an open map never finished.
+    if (tour.plan < 0) {
+        tour.plan = 0;
+        for (int i = 0; i < sectionsInAll; ++i) {
+            const TourSection s = TourSection::At(i);
+            if (Progress::IsMapUnlocked(s.type, s.map) && !Progress::GetMap(s.type, s.map, s.section).IsPlayed()) {
+                tour.plan = i;
+                break;
+            }
+        }
+    }
     for (int i = 0; i < sectionsInAll; ++i) {
         const TourSection s = TourSection::At((tour.plan + i) % sectionsInAll);
         if (Progress::IsMapUnlocked(s.type, s.map)) return s;
@@ -183,9 +195,10 @@ void RaceWindow(::Window& window, InputUI::AxisInput& nav) {
             Go(nav, "Button Continue");
             return;
         }
-        const int way = RacesDone() ? 2 : tour.resultMenus % 3;
+        // Next section, back to the menu, Restart, back to the menu, and again.
+        const int way = RacesDone() ? 1 : tour.resultMenus % 4;
         const char* button = way == 0 && Has(nav, "Button Continue") ? "Button Continue"
-                             : way == 1                              ? "Button Restart"
+                             : way == 2                              ? "Button Restart"
                                                                      : "Button Quit";
         if (Go(nav, button)) {
             ++tour.resultMenus;
@@ -281,7 +294,11 @@ void WatchScene() {
     if (scene.handle() == tour.sceneHandle) return;
     tour.sceneHandle = scene.handle();
     if (scene.buildIndex() == int(SceneName::Game)) Say("race " + SelectedKey() + " started");
-    if (scene.buildIndex() == int(SceneName::Menu)) Say("menu shown");
+    if (scene.buildIndex() == int(SceneName::Menu)) {
+        Say("menu shown");
+        if (tour.options.statsAtMenu)
+            std::fprintf(stderr, "stats at menu: %s\n", platform::App::StatsLine(platform::App::secondsRunning()).c_str() + 7);
+    }
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // the pad's presses, through the same navigator, windows and stores as a player's.
 //
 // What it does, in turn: campaign, every section (A, B, C and the full route) of every unlocked map, downhill
-// and uphill by turns; on the result menu the next section, a restart or the way back to the menu (every
-// second time all the way to the main window); every third race a settings change (the speed unit) from the
+// and uphill by turns; on the result menu by turns the next section, the way back to the menu, Restart and
+// the way back again (every second way back goes on to the main window); every third race a settings change (the speed unit) from the
 // main window's options; after the races asked for, the main window's Quit.
 //
 // One line on standard error per moment of interest, so that a watcher knows what the game has shown:
@@ -30,6 +30,9 @@ public:
     struct Options {
         /// Races to finish before quitting through the main window; 0 runs until the program is stopped.
         int races = 0;
+        /// Each time the menu scene comes up, a "stats at menu:" line (App::StatsLine): the same screen
+        /// every time, so its GL objects and open files must not change from one to the next.
+        bool statsAtMenu = false;
     };
 
     /// Makes the bot drive every race and arms the tour; Pilot() then does the rest, a frame at a time.

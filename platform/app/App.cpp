@@ -39,6 +39,7 @@ std::vector<RenderPass>& RenderPasses() {
 }
 
 long long skippedFrames = 0;
+std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
 bool presentedLast = false;
 
 /// VmRSS of /proc/self/status in kB (0 where it cannot be read).
@@ -76,6 +77,10 @@ long long App::framesSkipped() {
 
 bool App::lastFramePresented() {
     return presentedLast;
+}
+
+double App::secondsRunning() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
 }
 
 std::string App::StatsLine(double seconds) {
@@ -164,7 +169,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     std::signal(SIGTERM, OnTerminate);
 
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
-    const auto runStart = std::chrono::steady_clock::now();
+    runStart = std::chrono::steady_clock::now();
     double nextStats = 0; // the first line at the first frame, the warm-up's start
     MainLoop::pollEvents = [&] {
         Input::BeginFrame();
@@ -180,7 +185,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
         InputLog::InjectFrame();
         if (config.inputPilot) config.inputPilot();
         if (config.statsEvery > 0) {
-            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+            const double now = secondsRunning();
             if (now >= nextStats) {
                 std::fprintf(stderr, "%s\n", StatsLine(now).c_str());
                 nextStats += config.statsEvery;
@@ -243,9 +248,7 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot) {
     }
     if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
     if (config.statsEvery > 0)
-        std::fprintf(stderr, "%s\n",
-                     StatsLine(std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count())
-                         .c_str());
+        std::fprintf(stderr, "%s\n", StatsLine(secondsRunning()).c_str());
 
     MainLoop::Reset();
     WebRequest::AbortAll();

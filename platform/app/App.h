@@ -58,6 +58,8 @@ public:
     /// framebuffers 2 renderbuffers 1": real seconds since the run began, frames run, the resident set
     /// (VmRSS), the open file descriptors and the live GL objects (zero without a window).
     static std::string StatsLine(double seconds);
+    /// Real seconds since the current (or last) Run began.
+    static double secondsRunning();
 };
 
 } // namespace platform
