@@ -62,6 +62,8 @@ Plays Zarn. Options:
                        result menu's next section, Restart or the way back to the menu, now and then a
                        settings change; after RACES finished races (0: no end) the main window's Quit. One
                        line per moment on standard error ("tour: summary shown ..."; docs/endurance.md)
+  --tour-sections LETTERS
+                       with --tour, the sections it chooses: some of A, B, C and F (default ABCF)
   --stats-every SEC    every SEC seconds of real time a "stats:" line on standard error: resident memory,
                        open files and live GL objects
   --touch LAYOUT       with --sandbox track: drive with a touch layout and see its graphics (recommend,
@@ -88,6 +90,7 @@ struct CommandLine {
     bool ghostDemo = false;
     bool bot = false;
     int tourRaces = -1; ///< -1: no tour
+    std::string tourSections = "ABCF";
     std::string error;
 };
 
@@ -204,6 +207,11 @@ CommandLine Parse(int argc, char** argv) {
             const std::string_view v = value();
             if (cl.error.empty() && !ParseInt(v, cl.tourRaces))
                 cl.error = "--tour needs a number of races (0 for no end), not '" + std::string(v) + "'";
+        } else if (a == "--tour-sections") {
+            cl.tourSections = value();
+            if (cl.error.empty() &&
+                (cl.tourSections.empty() || cl.tourSections.find_first_not_of("ABCF") != std::string::npos))
+                cl.error = "--tour-sections needs some of the letters A, B, C and F, not '" + cl.tourSections + "'";
         } else if (a == "--stats-every") {
             const std::string_view v = value();
             int seconds = 0;
@@ -301,7 +309,7 @@ int main(int argc, char** argv) {
     Initializer::botDrives = cl.bot;
     platform::AppConfig app = cl.app;
     if (cl.tourRaces >= 0) {
-        GameTour::Install({cl.tourRaces, cl.app.statsEvery > 0});
+        GameTour::Install({cl.tourRaces, cl.app.statsEvery > 0, cl.tourSections});
         app.inputPilot = [] { GameTour::Pilot(); };
     }
     return platform::App::Run(app, [] {

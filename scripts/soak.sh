@@ -2,18 +2,23 @@
 # The soak: the game on a tour (`zarn --tour 0`: bot races through the real menus, every map in turn,
 # restarts, menu round trips, settings changes), headless and drawing every frame, for a while; its resident
 # memory, open files and live GL objects sampled at a fixed interval of real time and each time the menu
-# comes up. Prints the table and passes when none of them grows:
-#   memory     after the warm-up (the first quarter of the run, at least one sample), no sample is more than
+# comes up. The profile is first played through without drawing (every section finished, every map open),
+# so that the measured run is the same lap over and over: section A of each of the 18 maps, downhill and
+# uphill (the result menu's next section adds others), and caches that fill once per map are full after the
+# first lap. Prints the table and passes when none of them grows:
+#   warm-up    until the first lap is done, and at least the first quarter of the run;
+#   memory     after the warm-up no sample is more than
 #              5% + 8 MB above the warm-up's highest, and the last quarter's highest is no more than 3% + 4 MB
 #              above the second quarter's highest (no slow creep);
 #   open files no sample after the warm-up above the warm-up's highest;
 #   GL objects every arrival at the menu after the warm-up holds no more objects of any kind than the
 #              warm-up's arrivals (those in its time, and the first two at least) did at most: the menu is
 #              the same screen each time, and the race before it must have given back what it made.
-# Usage: scripts/soak.sh [-m MINUTES] [-s SECONDS] [-b BUILD_DIR] [-n] [-k]
-#   -m how long (30), -s the sampling interval (60), -b the build (build/release), -n nothing drawn
-#   (--no-draw: many more races a minute, but the GPU side is barely used), -k keep the profile and the log
-#   (under /tmp/zarn-soak-*). Exit 0 when flat, 1 when something grew, 2 when the run failed.
+# Usage: scripts/soak.sh [-m MINUTES] [-s SECONDS] [-b BUILD_DIR] [-p RACES] [-n] [-k]
+#   -m how long (30), -s the sampling interval (60), -b the build (build/release), -p the races of the
+#   play-through before (100), -n nothing drawn (--no-draw: many more races a minute, but the GPU side is
+#   barely used), -k keep the profile and the log (under /tmp/zarn-soak-*). Exit 0 when flat, 1 when
+#   something grew, 2 when the run failed.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 minutes=30
@@ -21,14 +26,16 @@ every=60
 build="$top/build/release"
 keep=0
 draw=()
-while getopts "m:s:b:nk" opt; do
+preplay=100
+while getopts "m:s:b:p:nk" opt; do
   case $opt in
     m) minutes=$OPTARG ;;
     s) every=$OPTARG ;;
     b) build=$OPTARG ;;
+    p) preplay=$OPTARG ;;
     n) draw=(--no-draw) ;;
     k) keep=1 ;;
-    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
   esac
 done
 zarn="$build/bin/zarn"
@@ -38,8 +45,16 @@ log="$work/soak.log"
 cleanup() { [ "$keep" = 1 ] || rm -rf "$work"; }
 trap cleanup EXIT
 
+export SDL_VIDEODRIVER=offscreen
+# The software rasterizer takes every core it sees; a few are enough.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
+if [ "$preplay" -gt 0 ]; then
+  echo "soak: playing $preplay races through first (nothing drawn)"
+  "$zarn" --headless --no-draw --tour "$preplay" --data-dir "$work/profile" >"$work/preplay.log" 2>&1 ||
+    { echo "soak: the play-through failed" >&2; tail -20 "$work/preplay.log" >&2; exit 2; }
+fi
 echo "soak: $minutes min, a sample every $every s, $zarn ${draw[*]}, log $log"
-SDL_VIDEODRIVER=offscreen "$zarn" --headless "${draw[@]}" --tour 0 --stats-every "$every" --data-dir "$work/profile" \
+"$zarn" --headless "${draw[@]}" --tour 0 --tour-sections A --stats-every "$every" --data-dir "$work/profile" \
   >"$log" 2>&1 &
 pid=$!
 # Stopped in order (SIGTERM quits through the quit sequence) once the time is up, or killed if it hangs.
@@ -65,18 +80,21 @@ fi
 awk -v every="$every" -v total="$seconds" '
 function field(name,   i) { for (i = 1; i < NF; i++) if ($i == name) return $(i + 1); return -1 }
 /^tour: summary shown/ { races++ }
+/^tour: lap / { if (!lapAt) lapAt = lastT }
 /^stats: t / {
-  n++; t[n] = field("t"); rss[n] = field("rss_kb"); fds[n] = field("fds"); r[n] = races
+  n++; t[n] = field("t"); lastT = t[n]; rss[n] = field("rss_kb"); fds[n] = field("fds"); r[n] = races
   gb[n] = field("buffers"); gt[n] = field("textures"); gv[n] = field("vertex_arrays")
   gp[n] = field("programs"); gf[n] = field("framebuffers"); gr[n] = field("renderbuffers")
 }
 /^stats at menu: / {
-  m++; mt[m] = field("t"); mfds[m] = field("fds")
+  m++; mt[m] = field("t"); lastT = mt[m]; mfds[m] = field("fds")
   mg[m] = field("buffers") " " field("textures") " " field("vertex_arrays") " " field("programs") " " \
           field("framebuffers") " " field("renderbuffers")
 }
 END {
   warm = total / 4
+  if (!lapAt) { print "soak: the first lap was never done: nothing to compare with"; exit 2 }
+  if (lapAt > warm) warm = lapAt
   printf "\n%6s %10s %5s %8s %8s %8s %8s %8s %8s %6s\n", "t(s)", "rss_kb", "fds", "buffers", "textures", \
          "vaos", "programs", "fbos", "rbos", "races"
   for (i = 1; i <= n; i++)
@@ -84,7 +102,7 @@ END {
            gf[i], gr[i], r[i]
   printf "\nthe menu'"'"'s arrivals (GL buffers textures vaos programs fbos rbos, open files):\n"
   for (i = 1; i <= m; i++) printf "  t %5d  %s  fds %d\n", mt[i], mg[i], mfds[i]
-  printf "races finished: %d\n\n", races
+  printf "races finished: %d; warm-up until %d s (the first lap done at about %d s)\n\n", races, warm, lapAt
   bad = 0
   if (n < 4 || m < 2) { print "soak: too few samples to judge (" n " timed, " m " at the menu)"; exit 2 }
   # Memory and files against the warm-up.

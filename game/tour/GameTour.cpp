@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <bitset>
 #include <cstdio>
 #include <string>
 
@@ -74,12 +75,14 @@ struct TourState {
     int racesFinished = 0;
     int resultMenus = 0;   ///< result menus answered: the way out cycles over next, menu, restart, menu
     int menuReturns = 0;   ///< ways back to the menu: every second one goes on to the main window
-    int plan = -1;         ///< the index of the next section to race (-1: not chosen yet)
+    int plan = 0;          ///< the index of the next section to race once every open one is finished
     bool toMain = false;   ///< going back window by window to the main window
     bool settingsDue = false;
     bool settingsSaid = true;
     bool quit = false;
     int awardsDoneAt = -1; ///< the settled frame at which the account window's awards had played
+    std::bitset<sectionsInAll> lap; ///< sections finished since the last lap was done
+    int laps = 0;
 };
 
 TourState tour;
@@ -94,22 +97,23 @@ bool RacesDone() {
     return tour.options.races > 0 && tour.racesFinished >= tour.options.races;
 }
 
-/// The next section of the plan whose map is unlocked (map 0 always is).
+/// The section is one the tour chooses in the menu.
+bool Chosen(const TourSection& s) {
+    static constexpr char letters[] = {'A', 'B', 'C', 'F'};
+    return tour.options.sections.find(letters[s.section]) != std::string::npos &&
+           Progress::IsMapUnlocked(s.type, s.map);
+}
+
+/// The section to race next: like a player finishing the campaign, the first open section never finished
+/// yet while there is one; then the plan's next one in turn.
 TourSection Target() {
-    // A tour picks up where the profile left off: the first section of an open map never finished.
-    if (tour.plan < 0) {
-        tour.plan = 0;
-        for (int i = 0; i < sectionsInAll; ++i) {
-            const TourSection s = TourSection::At(i);
-            if (Progress::IsMapUnlocked(s.type, s.map) && !Progress::GetMap(s.type, s.map, s.section).IsPlayed()) {
-                tour.plan = i;
-                break;
-            }
-        }
+    for (int i = 0; i < sectionsInAll; ++i) {
+        const TourSection s = TourSection::At(i);
+        if (Chosen(s) && !Progress::GetMap(s.type, s.map, s.section).IsPlayed()) return s;
     }
     for (int i = 0; i < sectionsInAll; ++i) {
         const TourSection s = TourSection::At((tour.plan + i) % sectionsInAll);
-        if (Progress::IsMapUnlocked(s.type, s.map)) return s;
+        if (Chosen(s)) return s;
     }
     return {0, 0, 0};
 }
@@ -175,7 +179,16 @@ void RaceWindow(::Window& window, InputUI::AxisInput& nav) {
         if (tour.settled == settleFrames) {
             SaySummary(*summary);
             ++tour.racesFinished;
-            tour.plan = (TourSection{Info::map, Info::mapType, Info::mapSection}.Index() + 1) % sectionsInAll;
+            const int raced = TourSection{Info::map, Info::mapType, Info::mapSection}.Index();
+            tour.lap.set(std::size_t(raced));
+            bool lapDone = true;
+            for (int i = 0; i < sectionsInAll && lapDone; ++i)
+                lapDone = !Chosen(TourSection::At(i)) || tour.lap.test(std::size_t(i));
+            if (lapDone) {
+                Say("lap " + std::to_string(++tour.laps) + " done");
+                tour.lap.reset();
+            }
+            tour.plan = (raced + 1) % sectionsInAll;
             if (tour.racesFinished % 3 == 1) tour.settingsDue = true;
         }
         if (tour.settled >= summaryFrames) Go(nav, "Button Leave");

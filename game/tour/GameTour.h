@@ -18,8 +18,11 @@
 //   tour: awards playing / tour: awards done   the account window's award animation
 //   tour: result menu (next|restart|menu)      the result menu and the way chosen
 //   tour: settings changed MeasureUnit 1       an option's new value (its stored number)
+//   tour: lap 1 done                     every open section the tour chooses has been finished (again)
 //   tour: quit                           the main window's Quit was pressed (the quit sequence follows)
 #pragma once
+
+#include <string>
 
 namespace platform {
 class GameObject;
@@ -33,6 +36,9 @@ public:
         /// Each time the menu scene comes up, a "stats at menu:" line (App::StatsLine): the same screen
         /// every time, so its GL objects and open files must not change from one to the next.
         bool statsAtMenu = false;
+        /// The sections the tour chooses in the menu, by letter (A, B, C, F for the full route); the result
+        /// menu's next section is the game's own choice and may be another.
+        std::string sections = "ABCF";
     };
 
     /// Makes the bot drive every race and arms the tour; Pilot() then does the rest, a frame at a time.
