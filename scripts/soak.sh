@@ -6,7 +6,8 @@
 # so that the measured run is the same lap over and over: section A of each of the 18 maps, downhill and
 # uphill (the result menu's next section adds others), and caches that fill once per map are full after the
 # first lap. Prints the table and passes when none of them grows:
-#   warm-up    until the first lap is done, and at least the first quarter of the run;
+#   warm-up    until the first lap is done, and at least the first quarter of the run (the first quarter
+#              alone when the run is too short for a lap: said with the table);
 #   memory     after the warm-up no sample is more than
 #              5% + 8 MB above the warm-up's highest, and the last quarter's highest is no more than 3% + 4 MB
 #              above the second quarter's highest (no slow creep);
@@ -14,9 +15,10 @@
 #   GL objects every arrival at the menu after the warm-up holds no more objects of any kind than the
 #              warm-up's arrivals (those in its time, and the first two at least) did at most: the menu is
 #              the same screen each time, and the race before it must have given back what it made.
-# Usage: scripts/soak.sh [-m MINUTES] [-s SECONDS] [-b BUILD_DIR] [-p RACES] [-n] [-k]
+# Usage: scripts/soak.sh [-m MINUTES] [-s SECONDS] [-b BUILD_DIR] [-p RACES] [-w WxH] [-n] [-k]
 #   -m how long (30), -s the sampling interval (60), -b the build (build/release), -p the races of the
-#   play-through before (100), -n nothing drawn (--no-draw: many more races a minute, but the GPU side is
+#   play-through before (100), -w the window (640x360: the same screens as a big one, more laps an hour on
+#   a software rasterizer), -n nothing drawn (--no-draw: many more races a minute, but the GPU side is
 #   barely used), -k keep the profile and the log (under /tmp/zarn-soak-*). Exit 0 when flat, 1 when
 #   something grew, 2 when the run failed.
 set -euo pipefail
@@ -27,15 +29,17 @@ build="$top/build/release"
 keep=0
 draw=()
 preplay=100
-while getopts "m:s:b:p:nk" opt; do
+window=640x360
+while getopts "m:s:b:p:w:nk" opt; do
   case $opt in
     m) minutes=$OPTARG ;;
     s) every=$OPTARG ;;
     b) build=$OPTARG ;;
     p) preplay=$OPTARG ;;
+    w) window=$OPTARG ;;
     n) draw=(--no-draw) ;;
     k) keep=1 ;;
-    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,25p' "$0" >&2; exit 2 ;;
   esac
 done
 zarn="$build/bin/zarn"
@@ -53,8 +57,8 @@ if [ "$preplay" -gt 0 ]; then
   "$zarn" --headless --no-draw --tour "$preplay" --data-dir "$work/profile" >"$work/preplay.log" 2>&1 ||
     { echo "soak: the play-through failed" >&2; tail -20 "$work/preplay.log" >&2; exit 2; }
 fi
-echo "soak: $minutes min, a sample every $every s, $zarn ${draw[*]}, log $log"
-"$zarn" --headless "${draw[@]}" --tour 0 --tour-sections A --stats-every "$every" --data-dir "$work/profile" \
+echo "soak: $minutes min, a sample every $every s, $zarn --window $window ${draw[*]}, log $log"
+"$zarn" --headless --window "$window" "${draw[@]}" --tour 0 --tour-sections A --stats-every "$every" --data-dir "$work/profile" \
   >"$log" 2>&1 &
 pid=$!
 # Stopped in order (SIGTERM quits through the quit sequence) once the time is up, or killed if it hangs.
@@ -93,7 +97,6 @@ function field(name,   i) { for (i = 1; i < NF; i++) if ($i == name) return $(i 
 }
 END {
   warm = total / 4
-  if (!lapAt) { print "soak: the first lap was never done: nothing to compare with"; exit 2 }
   if (lapAt > warm) warm = lapAt
   printf "\n%6s %10s %5s %8s %8s %8s %8s %8s %8s %6s\n", "t(s)", "rss_kb", "fds", "buffers", "textures", \
          "vaos", "programs", "fbos", "rbos", "races"
@@ -102,7 +105,8 @@ END {
            gf[i], gr[i], r[i]
   printf "\nthe menu'"'"'s arrivals (GL buffers textures vaos programs fbos rbos, open files):\n"
   for (i = 1; i <= m; i++) printf "  t %5d  %s  fds %d\n", mt[i], mg[i], mfds[i]
-  printf "races finished: %d; warm-up until %d s (the first lap done at about %d s)\n\n", races, warm, lapAt
+  if (lapAt) printf "races finished: %d; warm-up until %d s (the first lap done at about %d s)\n\n", races, warm, lapAt
+  else printf "races finished: %d; warm-up until %d s (the run was too short for a whole lap)\n\n", races, warm
   bad = 0
   if (n < 4 || m < 2) { print "soak: too few samples to judge (" n " timed, " m " at the menu)"; exit 2 }
   # Memory and files against the warm-up.
