@@ -254,6 +254,11 @@ void MenuWindow(::Window& window, InputUI::AxisInput& nav) {
         } else if (option->kind == Options::Kind::MeasureUnit && tour.settingsDue) {
             const std::vector<std::string> values = Options::Values(option->kind);
             const int next = (option->CurrentId() + 1) % int(values.size());
+            // Said before the press: a watcher that sees this line and not the next knows either value
+            // may be the one stored.
+            if (platform::Image* selected = nav.SelectedImage();
+                selected && selected->gameObject().name == values[std::size_t(next)])
+                Say("settings changing MeasureUnit " + std::to_string(next));
             if (Go(nav, values[std::size_t(next)])) {
                 tour.settingsDue = false;
                 tour.settingsSaid = false;

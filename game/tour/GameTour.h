@@ -17,6 +17,7 @@
 //                                        the own ghost's score are what the game holds now
 //   tour: awards playing / tour: awards done   the account window's award animation
 //   tour: result menu (next|restart|menu)      the result menu and the way chosen
+//   tour: settings changing MeasureUnit 1      the press that changes an option is about to be made
 //   tour: settings changed MeasureUnit 1       an option's new value (its stored number)
 //   tour: lap 1 done                     every open section the tour chooses has been finished (again)
 //   tour: quit                           the main window's Quit was pressed (the quit sequence follows)

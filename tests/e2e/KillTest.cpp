@@ -46,8 +46,8 @@ struct KillMoment {
 
 constexpr KillMoment moments[] = {
     {"during a race", "tour: race \\S+ (started|restarted)", 2, 1500, 0},
-    {"during the summary", "tour: summary shown", 2, 30, 0},
-    {"during the award animation", "tour: awards playing", 1, 15, 0},
+    {"during the summary", "tour: summary shown", 2, 10, 0},
+    {"during the award animation", "tour: awards playing", 1, 10, 0},
     {"right after a settings change", "tour: settings changed", 0, 5, 0},
     {"in the quit sequence", "tour: quit", 0, 8, 1},
 };
@@ -70,7 +70,7 @@ std::string Shell(const std::string& command) {
 
 /// Everything `shown` says was earned is in the profile of `dataDir`, and the profile's start opens.
 /// Failures name `where` (the kill, its seed and its moment).
-void ExpectKept(const Earned& shown, const fs::path& dataDir, const std::string& where) {
+void ExpectKept(Earned& shown, const fs::path& dataDir, const std::string& where) {
     // The next start opens and reaches the menu.
     TourRun start({"--headless", "--no-draw", "--frames", "20", "--data-dir", dataDir.string()});
     const int status = start.Wait();
@@ -82,6 +82,11 @@ void ExpectKept(const Earned& shown, const fs::path& dataDir, const std::string&
     const std::string text = report.Text();
     const Earned held = Earned::FromProfile(text);
     EXPECT_GE(held.exp, shown.exp) << where << ": experience\n" << text;
+    // A change cut short by the kill may or may not have been stored; what the profile holds then is what
+    // later checks expect.
+    if (shown.measureUnitChanging >= 0 && held.measureUnit == shown.measureUnitChanging)
+        shown.measureUnit = held.measureUnit;
+    shown.measureUnitChanging = -1;
     if (shown.measureUnit >= 0) {
         EXPECT_EQ(held.measureUnit, shown.measureUnit) << where << ": speed unit\n" << text;
     }
@@ -163,8 +168,9 @@ TEST_F(Kills, NoKillLosesWhatTheGameHadShown) {
         ASSERT_TRUE(reached) << where << ": the moment never came\n" << log;
         ++byMoment[which];
         if (LastTourLineIs(log, moment)) ++landed[which];
+        const bool failedBefore = HasFailure();
         ExpectKept(shown, dataDir, where);
-        if (HasFailure()) std::printf("%s: the tour's output\n%s", where.c_str(), log.c_str());
+        if (HasFailure() && !failedBefore) std::printf("%s: the tour's output\n%s", where.c_str(), log.c_str());
     }
     for (std::size_t i = 0; i < std::size(moments); ++i)
         std::printf("kills %s: %d (%d before the tour's next line)\n", moments[i].name, byMoment[i], landed[i]);
@@ -237,8 +243,9 @@ TEST_F(Kills, APowerCutKeepsWhatTheGameHadShown) {
         });
         ASSERT_TRUE(reached) << where << ": the moment never came\n" << log;
         ASSERT_EQ(copied, "") << where;
+        const bool failedBefore = HasFailure();
         ExpectKept(shown, copyRoot / "profile", where + " on the disk's copy");
-        if (HasFailure()) std::printf("%s: the tour's output\n%s", where.c_str(), log.c_str());
+        if (HasFailure() && !failedBefore) std::printf("%s: the tour's output\n%s", where.c_str(), log.c_str());
         Shell("umount " + copyRoot.string());
         fs::remove(copy);
     }

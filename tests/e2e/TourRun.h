@@ -140,6 +140,9 @@ struct Earned {
     int exp = 0;
     std::map<std::string, SectionHeld> sections; ///< by "0:down:A"
     int measureUnit = -1;
+    /// A change the tour was making when it was killed (the "changing" line without its "changed"): the
+    /// store may hold this value as well as the one before (-1: none).
+    int measureUnitChanging = -1;
 
     /// Takes in the tour's lines (and the race lines before its summaries): the best of everything shown.
     void Add(const std::vector<std::string>& lines) {
@@ -148,11 +151,13 @@ struct Earned {
             "tour: summary shown ([0-9]:(down|up):[ABCF]) time \\S+ score [0-9]+ record ([0-9]+) medals ([0-4]) exp "
             "([0-9]+) ghost ([0-9]+)");
         static const std::regex settings("tour: settings changed MeasureUnit ([0-9]+)");
+        static const std::regex changing("tour: settings changing MeasureUnit ([0-9]+)");
         std::string lastFile;
         std::smatch m;
         for (const std::string& line : lines) {
             if (std::regex_search(line, m, finish)) lastFile = m[1];
-            if (std::regex_search(line, m, settings)) measureUnit = std::stoi(m[1]);
+            if (std::regex_search(line, m, changing)) measureUnitChanging = std::stoi(m[1]);
+            if (std::regex_search(line, m, settings)) measureUnit = std::stoi(m[1]), measureUnitChanging = -1;
             if (!std::regex_search(line, m, summary)) continue;
             SectionHeld& s = sections[m[1]];
             const int record = std::stoi(m[3]), ghost = std::stoi(m[6]);
