@@ -35,7 +35,8 @@ using e2etest::TourRun;
 namespace {
 
 /// The moments a kill is aimed at: the line that opens the moment, how many of them to let pass first and
-/// the longest wait after it (milliseconds of real time).
+/// the longest wait after it (milliseconds of real time; for a race, 0: nine tenths of the last race seen,
+/// as long as races take in this build).
 struct KillMoment {
     const char* name;
     const char* line;
@@ -45,7 +46,7 @@ struct KillMoment {
 };
 
 constexpr KillMoment moments[] = {
-    {"during a race", "tour: race \\S+ (started|restarted)", 2, 1500, 0},
+    {"during a race", "tour: race \\S+ (started|restarted)", 2, 0, 0},
     {"during the summary", "tour: summary shown", 2, 10, 0},
     {"during the award animation", "tour: awards playing", 1, 10, 0},
     {"right after a settings change", "tour: settings changed", 0, 5, 0},
@@ -116,6 +117,21 @@ bool LastTourLineIs(const std::string& log, const KillMoment& moment) {
 
 /// One tour killed at `moment`: what it had shown (added to `shown`). `onKill` runs at the kill moment
 /// (the process still there); false when the moment never came.
+/// How long the last race took from its start line to its summary (milliseconds; 1000 before any).
+int raceMilliseconds = 1000;
+
+void MeasureRaces(const TourRun& run) {
+    static const std::regex start("tour: race \\S+ (started|restarted)");
+    double startedAt = -1;
+    for (std::size_t i = 0; i < run.Lines().size(); ++i) {
+        if (std::regex_search(run.Lines()[i], start)) startedAt = run.Times()[i];
+        if (startedAt >= 0 && run.Lines()[i].rfind("tour: summary shown", 0) == 0) {
+            raceMilliseconds = std::max(50, int(1000 * (run.Times()[i] - startedAt)));
+            startedAt = -1;
+        }
+    }
+}
+
 template <class OnKill>
 bool TourUntilKilled(const fs::path& dataDir, const KillMoment& moment, std::mt19937& random, Earned& shown,
                      std::string& log, OnKill&& onKill) {
@@ -127,9 +143,11 @@ bool TourUntilKilled(const fs::path& dataDir, const KillMoment& moment, std::mt1
     bool reached = true;
     for (int i = 0; i <= skip && reached; ++i)
         reached = tour.WaitFor(line, 240).has_value();
-    if (reached) tour.Linger(std::uniform_int_distribution<int>(0, moment.delayUpTo)(random));
+    const int delayUpTo = moment.delayUpTo > 0 ? moment.delayUpTo : raceMilliseconds * 9 / 10;
+    if (reached) tour.Linger(std::uniform_int_distribution<int>(0, delayUpTo)(random));
     onKill(tour);
     tour.Wait();
+    MeasureRaces(tour);
     // Every line the program wrote came before its death.
     shown.Add(tour.Lines());
     log = tour.Text();

@@ -89,6 +89,8 @@ public:
     }
     /// Every complete line so far.
     const std::vector<std::string>& Lines() const { return lines; }
+    /// When each line was read, in seconds since the start.
+    const std::vector<double>& Times() const { return times; }
     std::string Text() const {
         std::string all;
         for (const std::string& l : lines)
@@ -110,9 +112,10 @@ private:
             if (!partial.empty()) lines.push_back(partial), partial.clear();
             return false;
         }
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] == '\n')
-                lines.push_back(partial), partial.clear();
+                lines.push_back(partial), partial.clear(), times.push_back(now);
             else
                 partial += buffer[i];
         }
@@ -123,6 +126,8 @@ private:
     int out = -1;
     bool reaped = false;
     std::vector<std::string> lines;
+    std::vector<double> times;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::string partial;
     std::size_t next = 0;
 };
