@@ -328,10 +328,6 @@ void GameTour::Install(const Options& options) {
     Initializer::botDrives = true;
 }
 
-bool GameTour::Installed() {
-    return tour.installed;
-}
-
 void GameTour::Pilot() {
     if (!tour.installed) return;
     if (tour.held >= 0) {

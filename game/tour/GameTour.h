@@ -47,6 +47,4 @@ public:
     /// The application's input pilot (AppConfig::inputPilot): reads what is on screen and presses or
     /// releases the pad's buttons for this frame.
     static void Pilot();
-    /// Whether Install was called in this run.
-    static bool Installed();
 };
