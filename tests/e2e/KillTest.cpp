@@ -27,6 +27,12 @@
 #ifndef ZARN_POWER_CUTS
 #define ZARN_POWER_CUTS 2
 #endif
+// The long form's tests have names of their own, so that ctest keeps both forms apart.
+#if ZARN_KILLS >= 100
+#define ZARN_KILL_SUITE LongKills
+#else
+#define ZARN_KILL_SUITE Kills
+#endif
 
 namespace fs = std::filesystem;
 using e2etest::Earned;
@@ -154,7 +160,7 @@ bool TourUntilKilled(const fs::path& dataDir, const KillMoment& moment, std::mt1
     return reached;
 }
 
-class Kills : public ::testing::Test {
+class ZARN_KILL_SUITE : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(folder);
@@ -166,7 +172,7 @@ protected:
     const fs::path folder = fs::temp_directory_path() / ("zarn-kills-" + std::to_string(getpid()));
 };
 
-TEST_F(Kills, NoKillLosesWhatTheGameHadShown) {
+TEST_F(ZARN_KILL_SUITE, NoKillLosesWhatTheGameHadShown) {
     const unsigned seed = Seed();
     std::printf("kills: %d, seed %u (ZARN_KILL_SEED=%u replays them)\n", ZARN_KILLS, seed, seed);
     std::mt19937 random(seed);
@@ -236,7 +242,7 @@ private:
     std::string device, why;
 };
 
-TEST_F(Kills, APowerCutKeepsWhatTheGameHadShown) {
+TEST_F(ZARN_KILL_SUITE, APowerCutKeepsWhatTheGameHadShown) {
     if (geteuid() != 0) GTEST_SKIP() << "power cuts need root (a loop device and mounts)";
     LoopDisk disk(folder);
     if (!disk.Usable()) GTEST_SKIP() << "no loop device here: " << disk.Why();
