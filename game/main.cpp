@@ -8,6 +8,7 @@
 #include "game/util/StringUtils.h"
 #include "game/core/SceneName.h"
 #include "game/sandbox/TrackSandbox.h"
+#include "game/tour/GameTour.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SandboxScenes.h"
@@ -57,6 +58,15 @@ Plays Zarn. Options:
   --replay FILE        play FILE back instead of the live input and clock (same scene options as
                        when it was recorded); the run ends with the log unless --frames says otherwise
   --print-pose         print each car's final pose as float bits when the program ends
+  --tour RACES         a player made of code plays the game through its menus with the pad: campaign, the
+                       unlocked sections of every map in turn, the bot driving, the summary, the awards, the
+                       result menu's next section, Restart or the way back to the menu, now and then a
+                       settings change; after RACES finished races (0: no end) the main window's Quit. One
+                       line per moment on standard error ("tour: summary shown ..."; docs/endurance.md)
+  --tour-sections LETTERS
+                       with --tour, the sections it chooses: some of A, B, C and F (default ABCF)
+  --stats-every SEC    every SEC seconds of real time a "stats:" line on standard error: resident memory,
+                       open files and live GL objects
   --touch LAYOUT       with --sandbox track: drive with a touch layout and see its graphics (recommend,
                        simple, arrows, wheel, accelerometer); the mouse is the finger
   --version            the game's version
@@ -87,6 +97,8 @@ struct CommandLine {
     bool freeRide = false;
     bool ghostDemo = false;
     bool bot = false;
+    int tourRaces = -1; ///< -1: no tour
+    std::string tourSections = "ABCF";
     std::string error;
 };
 
@@ -199,7 +211,22 @@ CommandLine Parse(int argc, char** argv) {
             cl.bot = true;
         else if (a == "--free-ride")
             cl.freeRide = true;
-        else if (a == "--ghost-demo")
+        else if (a == "--tour") {
+            const std::string_view v = value();
+            if (cl.error.empty() && !ParseInt(v, cl.tourRaces))
+                cl.error = "--tour needs a number of races (0 for no end), not '" + std::string(v) + "'";
+        } else if (a == "--tour-sections") {
+            cl.tourSections = value();
+            if (cl.error.empty() &&
+                (cl.tourSections.empty() || cl.tourSections.find_first_not_of("ABCF") != std::string::npos))
+                cl.error = "--tour-sections needs some of the letters A, B, C and F, not '" + cl.tourSections + "'";
+        } else if (a == "--stats-every") {
+            const std::string_view v = value();
+            int seconds = 0;
+            if (cl.error.empty() && (!ParseInt(v, seconds) || seconds < 1))
+                cl.error = "--stats-every needs a whole number of seconds above 0, not '" + std::string(v) + "'";
+            cl.app.statsEvery = seconds;
+        } else if (a == "--ghost-demo")
             cl.ghostDemo = true;
         else if (a == "--race") {
             if (i + 3 >= args.size()) {
@@ -229,6 +256,8 @@ CommandLine Parse(int argc, char** argv) {
         cl.error = "--map, --section, --uphill and --touch need --sandbox track";
     if (cl.error.empty() && cl.bot && !cl.sandbox.empty() && cl.sandbox != "track")
         cl.error = "--bot drives races and the track sandbox, not --sandbox " + cl.sandbox;
+    if (cl.error.empty() && cl.tourRaces >= 0 && (cl.race || !cl.sandbox.empty() || !cl.app.replay.empty()))
+        cl.error = "--tour plays the game from its menu: not with --race, --sandbox or --replay";
     if (cl.error.empty() && cl.freeRide && !cl.race) cl.error = "--free-ride needs --race";
     if (cl.error.empty() && cl.race && !cl.sandbox.empty()) cl.error = "--race and --sandbox do not go together";
     cl.track.car = cl.car;
@@ -290,8 +319,13 @@ int main(int argc, char** argv) {
     if (!cl.sandbox.empty())
         return platform::App::Run(cl.app, [&] { return LoadSandbox(cl.sandbox, cl.car); }, loadCatalogue);
     Initializer::botDrives = cl.bot;
+    platform::AppConfig app = cl.app;
+    if (cl.tourRaces >= 0) {
+        GameTour::Install({cl.tourRaces, cl.app.statsEvery > 0, cl.tourSections});
+        app.inputPilot = [] { GameTour::Pilot(); };
+    }
     return platform::App::Run(
-        cl.app,
+        app,
         [] {
             RegisterGameScenes();
             return platform::SceneManager::LoadScene(static_cast<int>(SceneName::Menu));

@@ -23,11 +23,15 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
+#include "platform/render/GlDevice.h"
+
 #include <SDL.h>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/statvfs.h>
 #include <vector>
@@ -41,7 +45,27 @@ std::vector<RenderPass>& RenderPasses() {
 }
 
 long long skippedFrames = 0;
+std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
 bool presentedLast = false;
+
+/// VmRSS of /proc/self/status in kB (0 where it cannot be read).
+long long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+/// Entries of /proc/self/fd, less the one the listing itself holds open.
+long long OpenFiles() {
+    std::error_code error;
+    long long count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return count > 0 ? count - 1 : 0;
+}
 
 extern "C" void OnTerminate(int) {
     Application::Quit();
@@ -213,6 +237,21 @@ bool App::lastFramePresented() {
     return presentedLast;
 }
 
+double App::secondsRunning() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+}
+
+std::string App::StatsLine(double seconds) {
+    const GlLiveObjects gl = GlDevice::LiveObjects();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "stats: t %.0f frames %lld rss_kb %lld fds %lld gl buffers %lld textures %lld vertex_arrays %lld "
+                  "programs %lld framebuffers %lld renderbuffers %lld",
+                  seconds, static_cast<long long>(Time::frameCount()), ResidentKilobytes(), OpenFiles(), gl.buffers,
+                  gl.textures, gl.vertexArrays, gl.programs, gl.framebuffers, gl.renderbuffers);
+    return line;
+}
+
 int App::Run(const AppConfig& config, const std::function<Status()>& boot,
              const std::function<Status()>& loadFiles) {
     // A log that cannot be played is refused before anything starts; the message names the file.
@@ -281,6 +320,8 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
         Audio::Open();
 
     MainLoop::clock = config.headless ? MainLoop::Clock::Virtual : MainLoop::Clock::Real;
+    runStart = std::chrono::steady_clock::now();
+    double nextStats = 0; // the first line at the first frame, the warm-up's start
     MainLoop::pollEvents = [&] {
         Input::BeginFrame();
         WebRequest::PumpAll(); // web requests move on without ever blocking the frame
@@ -293,6 +334,14 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
             if (window->quitRequested()) MainLoop::RequestQuit();
         }
         InputLog::InjectFrame();
+        if (config.inputPilot) config.inputPilot();
+        if (config.statsEvery > 0) {
+            const double now = secondsRunning();
+            if (now >= nextStats) {
+                std::fprintf(stderr, "%s\n", StatsLine(now).c_str());
+                nextStats += config.statsEvery;
+            }
+        }
         if (Application::IsQuitRequested()) MainLoop::RequestQuit();
         Input::EndFrame(Time::unscaledDeltaTime());
         Audio::Update();
@@ -351,6 +400,8 @@ int App::Run(const AppConfig& config, const std::function<Status()>& boot,
         }
     }
     if (Status stopped = InputLog::Stop(); !stopped) Log::Error(stopped.error());
+    if (config.statsEvery > 0)
+        std::fprintf(stderr, "%s\n", StatsLine(secondsRunning()).c_str());
 
     MainLoop::Reset();
     WebRequest::AbortAll();

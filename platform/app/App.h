@@ -22,6 +22,12 @@ struct AppConfig {
     std::string replay;    ///< play this input log back instead of the live input and clock
     /// Headless: draw only the screenshot's frame (long bot runs and tests; the rules run as always).
     bool noDraw = false;
+    /// Called once a frame after the window's events and before the frame's input is final: a player made
+    /// of code (the tour) presses its keys and buttons here through Input::Inject*, as a device would.
+    std::function<void()> inputPilot;
+    /// Above 0: every this many seconds of real time (and once at the end) a line on standard error with
+    /// the process's resident memory, open files and live GL objects (see StatsLine).
+    double statsEvery = 0;
 };
 
 /// Process exit codes of Run.
@@ -56,6 +62,12 @@ public:
     static long long framesSkipped();
     /// Whether the last frame was drawn and swapped.
     static bool lastFramePresented();
+    /// "stats: t 60 frames 3600 rss_kb 81234 fds 12 gl buffers 40 textures 120 vertex_arrays 20 programs 9
+    /// framebuffers 2 renderbuffers 1": real seconds since the run began, frames run, the resident set
+    /// (VmRSS), the open file descriptors and the live GL objects (zero without a window).
+    static std::string StatsLine(double seconds);
+    /// Real seconds since the current (or last) Run began.
+    static double secondsRunning();
 };
 
 } // namespace platform

@@ -191,9 +191,9 @@ Result<Batch2D> Batch2D::Create() {
     g.white = std::move(*white);
     g.shader.SetInt("uTexture", 0);
 
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
+    g.vao = device.GenVertexArray();
+    g.vbo = device.GenBuffer();
+    g.ibo = device.GenBuffer();
     device.BindVertexArray(g.vao);
     device.BindArrayBuffer(g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo); // recorded in the vertex array

@@ -71,10 +71,14 @@ void ApplyCull(CullMode mode) {
     glEnable(GL_CULL_FACE);
     glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
 }
+/// The newest device's objects (the counts start again with each device).
+GlLiveObjects liveObjects;
+
 } // namespace
 
 GlDevice::GlDevice() {
     gen = ++lastGeneration;
+    liveObjects = GlLiveObjects();
     facts.version = GlString(GL_VERSION);
     facts.renderer = GlString(GL_RENDERER);
     facts.vendor = GlString(GL_VENDOR);
@@ -166,35 +170,91 @@ void GlDevice::SetDefaultFramebufferSize(int width, int height) {
     if (framebuffer == 0) SetViewport(0, 0, width, height);
 }
 
+GlLiveObjects GlDevice::LiveObjects() {
+    return liveObjects;
+}
+
+unsigned GlDevice::GenTexture() {
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    if (name) ++liveObjects.textures;
+    return name;
+}
+
+unsigned GlDevice::CreateProgram() {
+    const unsigned name = glCreateProgram();
+    if (name) ++liveObjects.programs;
+    return name;
+}
+
+unsigned GlDevice::GenVertexArray() {
+    unsigned name = 0;
+    glGenVertexArrays(1, &name);
+    if (name) ++liveObjects.vertexArrays;
+    return name;
+}
+
+unsigned GlDevice::GenBuffer() {
+    unsigned name = 0;
+    glGenBuffers(1, &name);
+    if (name) ++liveObjects.buffers;
+    return name;
+}
+
+unsigned GlDevice::GenFramebuffer() {
+    unsigned name = 0;
+    glGenFramebuffers(1, &name);
+    if (name) ++liveObjects.framebuffers;
+    return name;
+}
+
+unsigned GlDevice::GenRenderbuffer() {
+    unsigned name = 0;
+    glGenRenderbuffers(1, &name);
+    if (name) ++liveObjects.renderbuffers;
+    return name;
+}
+
+void GlDevice::DeleteRenderbuffer(unsigned renderbuffer) {
+    if (renderbuffer == 0) return;
+    glDeleteRenderbuffers(1, &renderbuffer);
+    --liveObjects.renderbuffers;
+}
+
 void GlDevice::DeleteTexture(unsigned texture) {
     if (texture == 0) return;
     for (unsigned& bound : textures)
         if (bound == texture) bound = 0; // GL unbinds it from every unit itself
     glDeleteTextures(1, &texture);
+    --liveObjects.textures;
 }
 
 void GlDevice::DeleteProgram(unsigned p) {
     if (p == 0) return;
     if (program == p) program = 0; // GL keeps a deleted current program alive; we just forget it
     glDeleteProgram(p);
+    --liveObjects.programs;
 }
 
 void GlDevice::DeleteVertexArray(unsigned v) {
     if (v == 0) return;
     if (vao == v) vao = 0;
     glDeleteVertexArrays(1, &v);
+    --liveObjects.vertexArrays;
 }
 
 void GlDevice::DeleteBuffer(unsigned buffer) {
     if (buffer == 0) return;
     if (arrayBuffer == buffer) arrayBuffer = 0;
     glDeleteBuffers(1, &buffer);
+    --liveObjects.buffers;
 }
 
 void GlDevice::DeleteFramebuffer(unsigned fb) {
     if (fb == 0) return;
     if (framebuffer == fb) BindDefaultFramebuffer(); // deleting the bound one falls back to 0 in GL too
     glDeleteFramebuffers(1, &fb);
+    --liveObjects.framebuffers;
 }
 
 void GlDevice::SetViewport(int x, int y, int width, int height) {

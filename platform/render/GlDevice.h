@@ -27,6 +27,13 @@ struct RenderStats {
     int stateChanges = 0; ///< GL state calls actually made (cache misses), for benchmarks
 };
 
+/// GL objects made and not yet deleted, by kind: a leak shows as a count that
+/// climbs while the same screens come and go (the soak's check).
+struct GlLiveObjects {
+    long long buffers = 0, textures = 0, vertexArrays = 0, programs = 0, framebuffers = 0, renderbuffers = 0;
+    bool operator==(const GlLiveObjects&) const = default;
+};
+
 /// What the context turned out to be.
 struct GlInfo {
     std::string version, renderer, vendor, shadingLanguage;
@@ -66,12 +73,24 @@ public:
     int defaultFramebufferHeight() const { return defaultHeight; }
     unsigned boundFramebuffer() const { return framebuffer; }
 
+    /// Making GL objects goes through these and deleting them through the Delete* below, so the live
+    /// counts (LiveObjects) stay true.
+    unsigned GenTexture();
+    unsigned CreateProgram();
+    unsigned GenVertexArray();
+    unsigned GenBuffer();
+    unsigned GenFramebuffer();
+    unsigned GenRenderbuffer();
     /// Deleting GL objects must go through these, so the cache never keeps a name GL may hand out again.
     void DeleteTexture(unsigned texture);
     void DeleteProgram(unsigned program);
     void DeleteVertexArray(unsigned vao);
     void DeleteBuffer(unsigned buffer);
     void DeleteFramebuffer(unsigned framebuffer);
+    void DeleteRenderbuffer(unsigned renderbuffer);
+    /// The objects made minus those deleted on the newest device (a new device starts from none: the
+    /// objects of a lost context went with it). All zero before any device exists.
+    static GlLiveObjects LiveObjects();
 
     // ---- fixed-function state ----
     /// GL window coordinates: origin at the bottom-left of the bound framebuffer.

@@ -145,9 +145,9 @@ bool Mesh::Upload() {
 
     const GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     if (vao == 0) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vertexBuffer);
-        glGenBuffers(1, &indexBuffer);
+        vao = device.GenVertexArray();
+        vertexBuffer = device.GenBuffer();
+        indexBuffer = device.GenBuffer();
         device.BindVertexArray(vao);
         device.BindArrayBuffer(vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);

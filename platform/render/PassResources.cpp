@@ -45,7 +45,7 @@ PassResources& PassResources::Get() {
         auto white =
             Texture::Create(1, 1, TextureFormat::Rgba8, texel, {FilterMode::Point, WrapMode::Repeat});
         if (white) current->white = std::move(*white);
-        glGenVertexArrays(1, &current->emptyVao);
+        current->emptyVao = Renderer::Device().GenVertexArray();
     }
     return *current;
 }

@@ -32,7 +32,7 @@ RenderTexture& RenderTexture::operator=(RenderTexture&& other) noexcept {
 void RenderTexture::Release() {
     if (Renderer::DeviceGeneration() == deviceGeneration && (framebuffer || depthBuffer)) {
         Renderer::Device().DeleteFramebuffer(framebuffer);
-        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+        Renderer::Device().DeleteRenderbuffer(depthBuffer);
     }
     framebuffer = depthBuffer = 0;
     color = Texture();
@@ -45,11 +45,11 @@ Result<RenderTexture> RenderTexture::Create(int width, int height, bool depth, T
     RenderTexture target;
     target.color = std::move(*texture);
     target.deviceGeneration = device.generation();
-    glGenFramebuffers(1, &target.framebuffer);
+    target.framebuffer = device.GenFramebuffer();
     device.BindFramebuffer(target.framebuffer, width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color.glName(), 0);
     if (depth) {
-        glGenRenderbuffers(1, &target.depthBuffer);
+        target.depthBuffer = device.GenRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, target.depthBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);

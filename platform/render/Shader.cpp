@@ -100,7 +100,7 @@ Result<Shader> Shader::Compile(std::string name, std::string_view vertexSource,
         glDeleteShader(*vs);
         return Error{fs.error()};
     }
-    GLuint program = glCreateProgram();
+    GLuint program = device.CreateProgram();
     glAttachShader(program, *vs);
     glAttachShader(program, *fs);
     glLinkProgram(program);
@@ -112,7 +112,7 @@ Result<Shader> Shader::Compile(std::string name, std::string_view vertexSource,
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         std::string log = InfoLog(program, true);
-        glDeleteProgram(program);
+        device.DeleteProgram(program);
         return Error{name + ": link: " + log};
     }
     Shader shader;

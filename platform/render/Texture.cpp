@@ -82,7 +82,7 @@ Result<Texture> Texture::Create(int width, int height, TextureFormat format, con
         return Error{"texture size " + std::to_string(width) + "x" + std::to_string(height) +
                      " is outside 1.." + std::to_string(limit)};
     Texture texture;
-    glGenTextures(1, &texture.name);
+    texture.name = device.GenTexture();
     texture.deviceGeneration = device.generation();
     texture.content = NextContentId();
     texture.w = width;

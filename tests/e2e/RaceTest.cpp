@@ -78,7 +78,11 @@ TEST_F(RaceE2e, BadRaceArgumentsStopWithTheUsageAndTheFault) {
                          Case{"--race 0 up", "--race needs MAP TYPE SECTION"},
                          Case{"--race 0 down A --car Nope", "no car named 'Nope' (known: Kite"},
                          Case{"--free-ride", "--free-ride needs --race"},
-                         Case{"--race 0 down A --sandbox ui", "do not go together"}}) {
+                         Case{"--race 0 down A --sandbox ui", "do not go together"},
+                         Case{"--tour many", "--tour needs a number of races (0 for no end), not 'many'"},
+                         Case{"--tour 2 --race 0 down A", "--tour plays the game from its menu"},
+                         Case{"--tour 2 --tour-sections AD", "some of the letters A, B, C and F, not 'AD'"},
+                         Case{"--stats-every 0", "--stats-every needs a whole number of seconds above 0"}}) {
         const ZarnResult run = Zarn(std::string("--headless --data-dir ") + Profile("bad") + " " + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
@@ -100,7 +104,8 @@ TEST(ZarnCommandLine, VersionAndHelpAnswerWithoutStartingTheGame) {
     EXPECT_TRUE(std::regex_match(version, std::regex("zarn [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version;
     const auto [helpCode, help] = run("--help");
     EXPECT_EQ(helpCode, 0);
-    for (const char* flag : {"--race MAP TYPE SECTION", "--free-ride", "--bot", "--input-log", "--replay", "--version"})
+    for (const char* flag : {"--race MAP TYPE SECTION", "--free-ride", "--bot", "--input-log", "--replay", "--version",
+                             "--tour RACES", "--tour-sections", "--stats-every SEC"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -1,6 +1,8 @@
 // Shaders, textures and render textures on a real offscreen context: errors that name their source,
 // orientation of offscreen pictures, and GPU objects that outlive the window.
 #include "platform/os/Log.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -92,6 +94,27 @@ TEST_P(RenderResourcesTest, ExpectedFailuresAreErrorsThatSayWhat) {
 
     auto huge = RenderTexture::Create(1 << 20, 4);
     EXPECT_FALSE(huge);
+}
+
+TEST_P(RenderResourcesTest, LiveObjectCountsFollowEveryKindMadeAndGivenBack) {
+    // The soak's leak check reads these: each kind must count up when made and down when released.
+    const GlLiveObjects before = GlDevice::LiveObjects();
+    {
+        auto target = RenderTexture::Create(16, 16, true); // a texture, a framebuffer and a renderbuffer
+        ASSERT_TRUE(target) << target.error();
+        auto shader = Shader::Compile("live", vertexOk,
+                                      "layout(location = 0) out vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+        ASSERT_TRUE(shader) << shader.error();
+        Mesh mesh; // a vertex array and two buffers once uploaded
+        mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        ASSERT_TRUE(mesh.SetTriangles({0, 1, 2}));
+        ASSERT_TRUE(mesh.Upload());
+        GlLiveObjects expected = before;
+        expected.textures += 1, expected.framebuffers += 1, expected.renderbuffers += 1;
+        expected.programs += 1, expected.vertexArrays += 1, expected.buffers += 2;
+        EXPECT_EQ(GlDevice::LiveObjects(), expected);
+    }
+    EXPECT_EQ(GlDevice::LiveObjects(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderResourcesTest, ::testing::Values(GlApi::DesktopCore, GlApi::Es),
