@@ -340,6 +340,9 @@ protected:
     pid_t xvfb = -1, zarn = -1;
 };
 
+// The short build holds the ways into the race; the long build (below) only the whole way, under its own
+// suite name, so ctest never takes one build's tests for the other's.
+#ifndef ZARN_XVFB_WHOLE_WAY
 TEST_F(XvfbMenuTest, KeysLeadFromAFreshStartIntoTheRace) {
     prefix = "keys-";
     const fs::path profile = dir / "keys-profile";
@@ -364,12 +367,16 @@ TEST_F(XvfbMenuTest, ClicksLeadFromAFreshStartIntoTheRace) {
     EXPECT_NE(stored.find("Kite: colour 0, skin 0"), std::string::npos) << stored;
 }
 
+#endif
+
 // The whole way with keys: menu, garage, the race (the bot drives), the summary, the account window, the
 // result menu and back to the main menu; the profile keeps the record. The run's input log, played back
 // headless without the bot, reaches the same record. A minute and a half: only in the long build of
 // these tests (ctest --preset long).
 #ifdef ZARN_XVFB_WHOLE_WAY
-TEST_F(XvfbMenuTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
+class XvfbWholeWayTest : public XvfbMenuTest {};
+
+TEST_F(XvfbWholeWayTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
     prefix = "whole-";
     const fs::path profile = dir / "whole-profile";
     const std::string log = (dir / "whole.log").string();
@@ -399,7 +406,7 @@ TEST_F(XvfbMenuTest, KeysGoTheWholeWayFromTheMenuThroughARaceAndBack) {
 }
 
 // The same way with the mouse alone.
-TEST_F(XvfbMenuTest, ClicksGoTheWholeWayFromTheMenuThroughARaceAndBack) {
+TEST_F(XvfbWholeWayTest, ClicksGoTheWholeWayFromTheMenuThroughARaceAndBack) {
     prefix = "whole-clicks-";
     const fs::path profile = dir / "whole-clicks-profile";
     ASSERT_NO_FATAL_FAILURE(Start(profile, {"--bot"}));
