@@ -206,6 +206,9 @@ bool Progress::HasStoredProfile() {
 
 void Progress::SaveRecord() {
     Storage::Set(StringCell::Progress, record);
+    // The count goes with the experience its award just added: a game that dies before its quit must not
+    // hand out the same daily reward again at the next start.
+    Storage::Set(ByteCell::LeftDailyRewards, leftDailyRewards);
 }
 
 void Progress::SaveGhostScore(int score) {
@@ -231,6 +234,9 @@ void Progress::SetLeftDailyRewards(std::string_view date, const std::function<vo
     const std::string today = TodayDate();
     if (date == today) return;
     AddDailyRewards(updateText);
+    // The new count is stored before the day is marked renewed: a game that dies after this start (before
+    // its quit writes the count) keeps today's rewards instead of finding yesterday's count under today's date.
+    Storage::Set(ByteCell::LeftDailyRewards, leftDailyRewards);
     Storage::Set(StringCell::LastPlayed, today);
 }
 

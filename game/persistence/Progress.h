@@ -97,7 +97,8 @@ public:
     using UploadEndpoint = std::function<void(int recordVersion, const std::string& text,
                                               std::function<void()> onSuccess, std::function<void()> onFail)>;
 
-    /// Daily rewards still to be granted today, 0 to 3. Stored only at quit (ByteCell::LeftDailyRewards).
+    /// Daily rewards still to be granted today, 0 to 3 (ByteCell::LeftDailyRewards): stored at the renewal,
+    /// with each saved record and at quit.
     static std::uint8_t leftDailyRewards;
 
     /// The web service defines no endpoint that receives progress, so none is installed: Upload sends

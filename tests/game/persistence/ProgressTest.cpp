@@ -192,6 +192,24 @@ TEST_F(ProgressProfile, TheStoredDailyRewardCountIsHeldToThree) {
     EXPECT_EQ(Info::awards.size(), 3u) << "never more than three daily awards in a day";
 }
 
+// A game that dies without its quit: the next start reads the count the store holds. The day's renewal
+// and each saved record keep it, so neither today's rewards are lost nor a granted one handed out again.
+TEST_F(ProgressProfile, TheDailyRewardCountIsStoredWithoutWaitingForTheQuit) {
+    Storage::Set(ByteCell::LeftDailyRewards, 0); // yesterday's rewards all used
+    Progress::SetLeftDailyRewards("2000-01-01", [] {});
+    EXPECT_EQ(Storage::Get(ByteCell::LeftDailyRewards), 3) << "stored as the day is marked renewed";
+
+    Progress::GetDailyReward();
+    Progress::AddExp(250);
+    Progress::SaveRecord();
+    EXPECT_EQ(Storage::Get(ByteCell::LeftDailyRewards), 2) << "stored with the experience its award added";
+
+    Progress::leftDailyRewards = 0; // the next start
+    Progress::LoadLeftDailyRewards();
+    Progress::SetLeftDailyRewards(Storage::Get(StringCell::LastPlayed), [] {});
+    EXPECT_EQ(Progress::leftDailyRewards, 2);
+}
+
 TEST(ProgressMerge, TheFasterEntryWinsAndLocalMedalsBringTheirExperience) {
     const struct {
         const char* what;
