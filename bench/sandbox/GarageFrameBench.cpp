@@ -23,6 +23,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIRenderer.h"
 
+#include "bench/sandbox/BenchSettingsStore.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -35,25 +37,6 @@
 using namespace platform;
 
 namespace {
-
-/// The menus read and write the player's settings: a store of their own in a temporary folder.
-void OpenGarageSettingsStore() {
-    static const bool opened = [] {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("zarn-garage-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        Paths::SetDataDir(dir.string());
-        std::atexit([] {
-            PlayerPrefs::Close();
-            std::filesystem::remove_all(std::filesystem::path(Paths::prefsFile()).parent_path());
-        });
-        return PlayerPrefs::Open(Paths::prefsFile()).ok();
-    }();
-    if (!opened) {
-        std::fprintf(stderr, "the settings store could not be opened\n");
-        std::exit(1);
-    }
-}
 
 /// The garage's turntable, found from its camera; the run ends when the stage is missing (the benchmark
 /// would measure a garage without its 3D view).
@@ -79,7 +62,7 @@ const std::vector<RenderPass> GarageRun::noPasses;
 /// windows eased in and the highlight still.
 void BootGarage(GarageRun& run) {
     Window& window = zarn::bench::SharedWindowWithFonts();
-    OpenGarageSettingsStore();
+    benchstore::OpenSettingsStore("garage");
     MainLoop::Reset();
     Input::Reset();
     if (!Input::LoadDefaultAxes().ok()) {

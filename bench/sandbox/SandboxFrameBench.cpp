@@ -19,6 +19,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UIRenderer.h"
 
+#include "bench/sandbox/BenchSettingsStore.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -32,30 +34,10 @@ using namespace platform;
 
 namespace {
 
-/// The sandbox reads and writes the player's settings: a store of its own in a temporary folder, opened
-/// once for the whole run.
-void OpenSettingsStore() {
-    static const bool opened = [] {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("zarn-sandbox-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        Paths::SetDataDir(dir.string());
-        std::atexit([] {
-            PlayerPrefs::Close();
-            std::filesystem::remove_all(std::filesystem::path(Paths::prefsFile()).parent_path());
-        });
-        return PlayerPrefs::Open(Paths::prefsFile()).ok();
-    }();
-    if (!opened) {
-        std::fprintf(stderr, "the settings store could not be opened\n");
-        std::exit(1);
-    }
-}
-
 /// A fresh engine showing the sandbox `name`, drawn by the canvases' pass when `draw`.
 void Boot(const std::string& name, bool draw, int warmFrames = 20) {
     zarn::bench::SharedWindowWithFonts();
-    OpenSettingsStore();
+    benchstore::OpenSettingsStore("sandbox");
     MainLoop::Reset();
     Input::Reset();
     if (!Input::LoadDefaultAxes().ok()) {
