@@ -301,7 +301,7 @@ TEST(CatalogueSteps, TextsReadAsTheFilesDoAndRefuseUnderTheirName) {
         {"not JSON", ReadCatalogueLands(CatalogueFile::FromText("held/lands.json", "{\"lands\": [")).error(),
          "held/lands.json: not valid JSON"},
         {"no such file", ReadCatalogueCars(CatalogueFile::Read("held/no-such/cars.json")).error(),
-         "held/no-such/cars.json"},
+         "cannot read held/no-such/cars.json"},
         {"maps naming cars that are not there", ReadCatalogueMaps(mapsFile, {}, *lands).error(),
          "held/maps.json: maps[0].downhill.car: no car has the key"},
         {"maps without their lands", ReadCatalogueMaps(mapsFile, *cars, {}).error(),
