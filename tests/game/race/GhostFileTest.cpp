@@ -118,7 +118,9 @@ protected:
         const platform::Result<Ghost::File> parsed = Ghost::File::Parse(path, bytes);
         EXPECT_EQ(parsed.ok(), read.ok());
         EXPECT_EQ(parsed.error(), read.error());
-        if (parsed.ok() && read.ok()) EXPECT_EQ(parsed->route, read->route);
+        if (parsed.ok() && read.ok()) {
+            EXPECT_EQ(parsed->route, read->route);
+        }
         return read;
     }
 };
