@@ -1,23 +1,37 @@
-// The user's settings file over the shipped defaults, then every setting read as the game reads it.
+// The user's settings file over the shipped defaults, then every setting read as the game reads it. The
+// defaults are read from disk once; the input is handed over as the user file's text, the step Load()
+// takes after reading both files.
 #include "fuzz/FuzzCommon.h"
 #include "platform/os/Log.h"
 #include "platform/os/Settings.h"
 
-#include <filesystem>
-#include <stdlib.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+platform::SettingsTexts ShippedDefaults() {
+    platform::SettingsTexts texts;
+    texts.defaultsFile = ZARN_SOURCE_DIR "/content/settings.json";
+    std::ifstream in(texts.defaultsFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) zarn_fuzz::Fail("the shipped defaults read");
+    texts.defaults = text.str();
+    texts.userFile = "config/zarn/settings.json";
+    platform::Log::SetQuiet(true);
+    return texts;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string file = [] {
-        const std::string config = zarn_fuzz::ScratchDirectory() + "/config";
-        std::filesystem::create_directories(config + "/zarn");
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::setenv("ZARN_CONTENT_DIR", ZARN_SOURCE_DIR "/content", 1);
-        platform::Log::SetQuiet(true);
-        return config + "/zarn/settings.json";
-    }();
-    if (!zarn_fuzz::WriteWholeFile(file, zarn_fuzz::AsText(data, size))) zarn_fuzz::Fail("scratch file");
-    const platform::Status status = platform::Settings::Load();
-    if (!status) zarn_fuzz::Check(!status.error().empty(), "a refused settings file says why");
+    static platform::SettingsTexts texts = ShippedDefaults();
+    texts.user = zarn_fuzz::AsText(data, size);
+    const platform::Status status = platform::Settings::Load(texts);
+    if (!status)
+        zarn_fuzz::Check(status.error().find(texts.userFile) != std::string::npos,
+                         "a refused settings file is named and says why");
     // Whatever the file held, the settings keep every key with the defaults' type.
     (void)platform::Settings::GetString("webBaseAddress");
     (void)platform::Settings::GetString("clientKey");

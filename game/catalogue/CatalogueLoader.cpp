@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
@@ -467,6 +468,9 @@ std::vector<MapInfo> ReadMaps(const Json& root, const std::vector<CarInfo>& cars
         carIds.emplace(car.key, car.id);
 
     constexpr std::size_t landAmount = Engine::Map::amount / Engine::Map::amountPerLand;
+    // Each map takes a copy of its land.
+    if (lands.size() != landAmount)
+        Fail("", "the maps need " + std::to_string(landAmount) + " lands, found " + std::to_string(lands.size()));
     const Json& roadList = ReadArray(o.Get("roads"), "roads", landAmount, landAmount);
     std::vector<LandRoad> roads;
     for (std::size_t i = 0; i < roadList.size(); ++i)
@@ -505,20 +509,10 @@ std::vector<MapInfo> ReadMaps(const Json& root, const std::vector<CarInfo>& cars
     return result;
 }
 
-/// Reads and parses one file; the reader's errors come back prefixed with the file's name.
+/// Runs one reader over a parsed file; the reader's errors come back prefixed with the file's name.
 template <class Reader>
-auto ReadFile(const std::string& file, Reader&& read)
+auto ReadParsed(const std::string& file, const Json& root, Reader&& read)
     -> platform::Result<decltype(read(std::declval<const Json&>()))> {
-    auto text = platform::Files::ReadAll(file);
-    if (!text) return platform::Error{text.error()}; // names the path already
-    Json root;
-    try {
-        root = Json::parse(*text);
-    } catch (const Json::exception& e) {
-        // A syntax error, and also a number too large for any type ("1E400"), which the parser raises
-        // as out_of_range rather than parse_error.
-        return platform::Error{file + ": not valid JSON: " + e.what()};
-    }
     try {
         return read(root);
     } catch (const ContentError& e) {
@@ -528,18 +522,66 @@ auto ReadFile(const std::string& file, Reader&& read)
 
 } // namespace
 
+struct CatalogueFile::Parsed {
+    std::string file;
+    Json root;
+    std::string error; ///< why the file could not be read or parsed; empty when it was
+};
+
+CatalogueFile CatalogueFile::FromText(std::string file, std::string_view text) {
+    auto parsed = std::make_shared<Parsed>();
+    parsed->file = std::move(file);
+    try {
+        parsed->root = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // A syntax error, and also a number too large for any type ("1E400"), which the parser raises
+        // as out_of_range rather than parse_error.
+        parsed->error = parsed->file + ": not valid JSON: " + e.what();
+    }
+    return CatalogueFile(std::move(parsed));
+}
+
+CatalogueFile CatalogueFile::Read(const std::string& file) {
+    auto text = platform::Files::ReadAll(file);
+    if (text) return FromText(file, *text);
+    auto parsed = std::make_shared<Parsed>();
+    parsed->file = file;
+    parsed->error = text.error(); // names the path already
+    return CatalogueFile(std::move(parsed));
+}
+
+const std::string& CatalogueFile::name() const {
+    return parsed->file;
+}
+
+platform::Result<std::vector<CarInfo>> ReadCatalogueCars(const CatalogueFile& cars) {
+    if (!cars.parsed->error.empty()) return platform::Error{cars.parsed->error};
+    return ReadParsed(cars.parsed->file, cars.parsed->root, ReadCars);
+}
+
+platform::Result<std::vector<LandInfo>> ReadCatalogueLands(const CatalogueFile& lands) {
+    if (!lands.parsed->error.empty()) return platform::Error{lands.parsed->error};
+    return ReadParsed(lands.parsed->file, lands.parsed->root, ReadLands);
+}
+
+platform::Result<std::vector<MapInfo>> ReadCatalogueMaps(const CatalogueFile& maps, const std::vector<CarInfo>& cars,
+                                                         const std::vector<LandInfo>& lands) {
+    if (!maps.parsed->error.empty()) return platform::Error{maps.parsed->error};
+    return ReadParsed(maps.parsed->file, maps.parsed->root,
+                      [&](const Json& root) { return ReadMaps(root, cars, lands); });
+}
+
 platform::Result<CatalogueData> LoadCatalogue(const std::string& contentDir) {
     CatalogueData data;
-    auto cars = ReadFile(contentDir + "/cars.json", ReadCars);
+    auto cars = ReadCatalogueCars(CatalogueFile::Read(contentDir + "/cars.json"));
     if (!cars) return platform::Error{cars.error()};
     data.cars = std::move(*cars);
 
-    auto lands = ReadFile(contentDir + "/lands.json", ReadLands);
+    auto lands = ReadCatalogueLands(CatalogueFile::Read(contentDir + "/lands.json"));
     if (!lands) return platform::Error{lands.error()};
     data.lands = std::move(*lands);
 
-    auto maps = ReadFile(contentDir + "/maps.json",
-                         [&](const Json& root) { return ReadMaps(root, data.cars, data.lands); });
+    auto maps = ReadCatalogueMaps(CatalogueFile::Read(contentDir + "/maps.json"), data.cars, data.lands);
     if (!maps) return platform::Error{maps.error()};
     data.maps = std::move(*maps);
     return data;

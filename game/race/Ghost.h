@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Car;
@@ -51,6 +52,10 @@ public:
         platform::Status Write(const std::string& path) const;
         /// Reads the file at `path`; a missing, short or malformed file is an error, never a crash.
         static platform::Result<File> Read(const std::string& path);
+        /// The bytes Write stores; a run too long to store is an error.
+        platform::Result<std::string> Bytes() const;
+        /// Reads `bytes` as the content of the file at `path` (which its errors name), as Read does.
+        static platform::Result<File> Parse(const std::string& path, std::string_view bytes);
     };
 
     /// The interpolation window: the positions of up to five samples (oldest first) that shape the

@@ -101,9 +101,9 @@ private:
 
 } // namespace
 
-platform::Status Ghost::File::Write(const std::string& path) const {
+platform::Result<std::string> Ghost::File::Bytes() const {
     if (route.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - kFirstSampleId))
-        return platform::Error{path + ": a run of " + std::to_string(route.size()) + " samples is too long to store"};
+        return platform::Error{"a run of " + std::to_string(route.size()) + " samples is too long to store"};
     const auto n = static_cast<std::int32_t>(route.size());
 
     nrbf::NrbfWriter w;
@@ -148,13 +148,23 @@ platform::Status Ghost::File::Write(const std::string& path) const {
         ++id;
     }
     w.End();
-    return platform::Files::WriteAtomic(path, w.Bytes());
+    return w.Bytes();
+}
+
+platform::Status Ghost::File::Write(const std::string& path) const {
+    const platform::Result<std::string> bytes = Bytes();
+    if (!bytes) return platform::Error{path + ": " + bytes.error()};
+    return platform::Files::WriteAtomic(path, *bytes);
 }
 
 platform::Result<Ghost::File> Ghost::File::Read(const std::string& path) {
     platform::Result<std::string> bytes = platform::Files::ReadAll(path);
     if (!bytes) return platform::Error{bytes.error()};
-    platform::Result<nrbf::Graph> graph = nrbf::NrbfRead(*bytes);
+    return Parse(path, *bytes);
+}
+
+platform::Result<Ghost::File> Ghost::File::Parse(const std::string& path, std::string_view bytes) {
+    platform::Result<nrbf::Graph> graph = nrbf::NrbfRead(bytes);
     if (!graph) return platform::Error{path + ": not a ghost file: " + graph.error()};
     GhostDecoder decoder(*graph);
     File file;

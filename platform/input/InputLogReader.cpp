@@ -26,12 +26,20 @@ InputLogReader::~InputLogReader() {
 }
 
 Status InputLogReader::Open(const std::string& target) {
+    std::FILE* opened = std::fopen(target.c_str(), "rb");
+    const int error = errno;
+    Status status = Open(opened, target);
+    if (!opened) return Error{target + ": cannot read the input log: " + std::strerror(error)};
+    return status;
+}
+
+Status InputLogReader::Open(std::FILE* stream, const std::string& name) {
     if (file) std::fclose(file);
-    path = target;
-    at = read = 0;
+    path = name;
+    at = read = size = 0;
     ended = false;
-    file = std::fopen(path.c_str(), "rb");
-    if (!file) return Error{path + ": cannot read the input log: " + std::strerror(errno)};
+    file = stream;
+    if (!file) return Error{path + ": cannot read the input log"};
     if (std::fseek(file, 0, SEEK_END) != 0) return Error{path + ": cannot read the input log"};
     const long length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) return Error{path + ": cannot read the input log"};

@@ -22,6 +22,9 @@ public:
 
     /// Opens `path` and checks its header. Errors read "PATH: not an input log (bad magic)" and the like.
     Status Open(const std::string& path);
+    /// Opens the log already open as `stream`, named `name` in errors (the reader closes it, even when this
+    /// fails): what Open(path) does after opening the file, for a log held in memory (fmemopen).
+    Status Open(std::FILE* stream, const std::string& name);
     /// The next frame, or nothing at the end of the log (its footer, or the end of a file whose writer
     /// stopped without one). Errors read "PATH: frame N: truncated event" (frames count from 1).
     Result<std::optional<InputLogFrame>> Next();

@@ -46,16 +46,21 @@ bool SameType(const Json& defaultValue, const Json& value) {
     return IsIntValue(value);
 }
 
-/// Reads and parses a file that must hold one JSON object.
-Result<Json> ReadObject(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{"cannot read the settings file " + file};
-    std::stringstream text;
-    text << in.rdbuf();
-    Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+/// Parses the text of a file that must hold one JSON object; `text` holds why when the file could not be read.
+Result<Json> ParseObject(const std::string& file, const Result<std::string>& text) {
+    if (!text) return Error{"cannot read the settings file " + file};
+    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return Error{"the settings file " + file + " is not valid JSON"};
     if (!parsed.is_object()) return Error{"the settings file " + file + " does not hold a JSON object"};
     return parsed;
+}
+
+Result<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{"cannot read " + file};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string EnvironmentName(std::string_view key) {
@@ -90,11 +95,10 @@ Result<Json> ParseAs(const Json& defaultValue, const std::string& text) {
     return Json(number);
 }
 
-Status LoadLayers(Values& into, std::map<std::string, std::string, std::less<>>& from) {
-    std::string defaultsFile =
-        Environment::ShippedDirectory("ZARN_CONTENT_DIR", "content", "content") + "/settings.json";
+Status LoadLayers(Values& into, std::map<std::string, std::string, std::less<>>& from, const SettingsTexts& texts) {
+    const std::string& defaultsFile = texts.defaultsFile;
     failedLayer = Settings::Layer::Defaults;
-    Result<Json> defaults = ReadObject(defaultsFile);
+    Result<Json> defaults = ParseObject(defaultsFile, texts.defaults);
     if (!defaults) return Error{defaults.error()};
     for (auto& [key, value] : defaults->items()) {
         if (!value.is_boolean() && !value.is_string() && !IsIntValue(value))
@@ -104,11 +108,10 @@ Status LoadLayers(Values& into, std::map<std::string, std::string, std::less<>>&
         from[key] = defaultsFile;
     }
 
-    std::string userFile = Environment::XdgDirectory("XDG_CONFIG_HOME", ".config") + "/settings.json";
+    const std::string& userFile = texts.userFile;
     failedLayer = Settings::Layer::User;
-    std::error_code error;
-    if (std::filesystem::exists(userFile, error) || error) { // a file we may not even look at is an error too
-        Result<Json> user = ReadObject(userFile);
+    if (texts.user) {
+        Result<Json> user = ParseObject(userFile, *texts.user);
         if (!user) return Error{user.error()};
         for (auto& [key, value] : user->items()) {
             auto known = into.find(key);
@@ -150,10 +153,21 @@ const Json* Find(std::string_view key) {
 } // namespace
 
 Status Settings::Load() {
+    SettingsTexts texts;
+    texts.defaultsFile = Environment::ShippedDirectory("ZARN_CONTENT_DIR", "content", "content") + "/settings.json";
+    texts.defaults = ReadText(texts.defaultsFile);
+    texts.userFile = Environment::XdgDirectory("XDG_CONFIG_HOME", ".config") + "/settings.json";
+    std::error_code error;
+    if (std::filesystem::exists(texts.userFile, error) || error) // a file we may not even look at is an error too
+        texts.user = ReadText(texts.userFile);
+    return Load(texts);
+}
+
+Status Settings::Load(const SettingsTexts& texts) {
     loaded = true;
     Values fresh;
     std::map<std::string, std::string, std::less<>> from;
-    Status status = LoadLayers(fresh, from);
+    Status status = LoadLayers(fresh, from, texts);
     values = std::move(fresh);
     sources = std::move(from);
     return status;

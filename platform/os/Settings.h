@@ -4,10 +4,20 @@
 
 #include "platform/core/Result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+/// The two settings files as Load() finds them: each file's name and text (or why it could not be read);
+/// no user text when the user has no file.
+struct SettingsTexts {
+    std::string defaultsFile;
+    Result<std::string> defaults = Error{"not read"};
+    std::string userFile;
+    std::optional<Result<std::string>> user;
+};
 
 /// Three layers, each overriding the one before:
 ///   1. `<content>/settings.json` (the defaults; every key and its type is defined there),
@@ -27,6 +37,9 @@ public:
     /// of the wrong type is an error naming the file (or variable) and key; the settings keep the layers read
     /// before the failure. Unknown keys in the user file are logged and ignored.
     static Status Load();
+    /// Load() from texts already read (what Load() does after reading the files), the environment as Load()
+    /// reads it.
+    static Status Load(const SettingsTexts& texts);
     /// The value of a key the defaults define; reading an unknown key, or as the wrong type, is a programmer
     /// error (asserts; "" / 0 / false in release). The getters Load() on first use when nobody did.
     static std::string GetString(std::string_view key);

@@ -269,6 +269,51 @@ TEST_F(BrokenContent, UnreadableFilesAreErrorsNamingTheFile) {
     EXPECT_NE(missing.error().find((dir / "cars.json").string()), std::string::npos) << missing.error();
 }
 
+// The loader's three steps over texts held in memory read as LoadCatalogue reads the folder, and refuse
+// under the name given.
+TEST(CatalogueSteps, TextsReadAsTheFilesDoAndRefuseUnderTheirName) {
+    const auto text = [](const char* file) {
+        std::ifstream in(fs::path(shipped) / file, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    auto loaded = LoadCatalogue(shipped);
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto cars = ReadCatalogueCars(CatalogueFile::FromText("held/cars.json", text("cars.json")));
+    auto lands = ReadCatalogueLands(CatalogueFile::FromText("held/lands.json", text("lands.json")));
+    ASSERT_TRUE(cars && lands) << cars.error() << lands.error();
+    const CatalogueFile mapsFile = CatalogueFile::FromText("held/maps.json", text("maps.json"));
+    EXPECT_EQ(mapsFile.name(), "held/maps.json");
+    auto maps = ReadCatalogueMaps(mapsFile, *cars, *lands);
+    ASSERT_TRUE(maps) << maps.error();
+    ASSERT_EQ(cars->size(), loaded->cars.size());
+    for (std::size_t i = 0; i < cars->size(); ++i) EXPECT_EQ((*cars)[i].key, loaded->cars[i].key);
+    ASSERT_EQ(maps->size(), loaded->maps.size());
+    for (std::size_t i = 0; i < maps->size(); ++i) {
+        EXPECT_EQ((*maps)[i].name, loaded->maps[i].name);
+        EXPECT_EQ((*maps)[i].uphill.car, loaded->maps[i].uphill.car);
+        EXPECT_EQ((*maps)[i].landInfo.night, loaded->maps[i].landInfo.night);
+    }
+
+    struct Case {
+        const char* what;
+        std::string error;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"not JSON", ReadCatalogueLands(CatalogueFile::FromText("held/lands.json", "{\"lands\": [")).error(),
+         "held/lands.json: not valid JSON"},
+        {"no such file", ReadCatalogueCars(CatalogueFile::Read("held/no-such/cars.json")).error(),
+         "cannot read held/no-such/cars.json"},
+        {"maps naming cars that are not there", ReadCatalogueMaps(mapsFile, {}, *lands).error(),
+         "held/maps.json: maps[0].downhill.car: no car has the key"},
+        {"maps without their lands", ReadCatalogueMaps(mapsFile, *cars, {}).error(),
+         "held/maps.json: the maps need 3 lands, found 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error.rfind(c.starts, 0), 0u) << c.what << ": " << c.error;
+}
+
 // Inputs that once crashed the loader (found by the catalogue fuzz target), each named after the file it
 // stands in for: "maps.json.number-overflow" is a maps.json. Each is refused with an error naming it.
 TEST_F(BrokenContent, InputsThatCrashedTheLoaderAreRefused) {

@@ -113,7 +113,15 @@ protected:
     std::string Bytes() const { return platform::Files::ReadAll(path).value(); }
     platform::Result<Ghost::File> ReadBytes(const std::string& bytes) {
         EXPECT_TRUE(platform::Files::WriteAtomic(path, bytes).ok());
-        return Ghost::File::Read(path);
+        platform::Result<Ghost::File> read = Ghost::File::Read(path);
+        // The same bytes held in memory read the same, a refusal word for word.
+        const platform::Result<Ghost::File> parsed = Ghost::File::Parse(path, bytes);
+        EXPECT_EQ(parsed.ok(), read.ok());
+        EXPECT_EQ(parsed.error(), read.error());
+        if (parsed.ok() && read.ok()) {
+            EXPECT_EQ(parsed->route, read->route);
+        }
+        return read;
     }
 };
 
@@ -122,6 +130,7 @@ TEST_F(GhostFileTest, TwoSamplesGiveExactlyTheHandMadeLayout) {
     file.route = {Sample(1), Sample(2)};
     ASSERT_TRUE(file.Write(path).ok());
     EXPECT_EQ(Bytes(), TwoSampleFile(Sample(1), Sample(2)));
+    EXPECT_EQ(file.Bytes().value(), Bytes()) << "the bytes in memory are the file's";
 }
 
 TEST_F(GhostFileTest, ARunFinishedInStep1000HasOneFullSampleRecordAndAHundredReferringToIt) {

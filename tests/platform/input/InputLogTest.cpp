@@ -7,7 +7,9 @@
 #include "platform/input/InputLogReader.h"
 #include "tests/platform/input/InputFixture.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -330,6 +332,24 @@ TEST_F(InputLogFixture, MalformedLogsAreRefusedNamingTheFileTheFrameAndTheFault)
         EXPECT_FALSE(InputLog::replaying());
         EXPECT_EQ(InputLog::error(), path + ": " + c.message);
     }
+
+    // The same bytes held in memory are refused at the same place, with the name given.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::byte> bytes = c.bytes;
+        InputLogReader reader;
+        const Status opened = reader.Open(fmemopen(bytes.data(), bytes.size(), "rb"), "held.log");
+        std::string fault = opened.error();
+        while (fault.empty()) {
+            auto next = reader.Next();
+            if (!next.ok()) fault = next.error();
+            else if (!next->has_value()) break;
+        }
+        EXPECT_EQ(fault, "held.log: " + c.message);
+        EXPECT_EQ(int(reader.frames()), std::max(c.framesPlayed, 0));
+    }
+    InputLogReader none;
+    EXPECT_EQ(none.Open(nullptr, "held.log").error(), "held.log: cannot read the input log");
 
     // The good pieces alone are a good log, with or without the footer.
     for (const auto& bytes : {Join({header, good, empty, footer(2)}), Join({header, good, empty})}) {

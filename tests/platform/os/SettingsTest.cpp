@@ -7,6 +7,7 @@
 #include "tests/platform/os/TempDir.h"
 
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +118,33 @@ TEST_F(SettingsTest, MissingOrMalformedDefaultsAreErrors) {
     platform::Status malformed = Settings::Load();
     EXPECT_FALSE(malformed.ok());
     EXPECT_NE(malformed.error().find("windowWidth"), std::string::npos) << malformed.error();
+}
+
+TEST_F(SettingsTest, TextsAlreadyReadLoadAsTheirFilesDo) {
+    std::stringstream defaultsText;
+    defaultsText << std::ifstream(defaults).rdbuf();
+    const char* const userTexts[] = {nullptr, R"({"windowWidth": 1920, "noSuchKey": 1})", R"({"windowWidth": 1920,)",
+                                     "[1, 2]", R"({"fullscreen": 1})"};
+    for (const char* userText : userTexts) {
+        SCOPED_TRACE(userText ? userText : "no user file");
+        std::filesystem::remove(userFile);
+        if (userText) Write(userFile, userText);
+        const platform::Status fromFiles = Settings::Load();
+        const int width = Settings::GetInt("windowWidth");
+
+        platform::SettingsTexts texts;
+        texts.defaultsFile = defaults;
+        texts.defaults = defaultsText.str();
+        texts.userFile = userFile;
+        if (userText) texts.user = std::string(userText);
+        const platform::Status fromTexts = Settings::Load(texts);
+        EXPECT_EQ(fromTexts.ok(), fromFiles.ok());
+        EXPECT_EQ(fromTexts.error(), fromFiles.error());
+        EXPECT_EQ(Settings::GetInt("windowWidth"), width);
+    }
+    platform::SettingsTexts unread;
+    unread.defaultsFile = defaults;
+    EXPECT_EQ(Settings::Load(unread).error(), "cannot read the settings file " + defaults);
 }
 
 TEST(SettingsDefaults, ShippedFileHoldsEveryKeyWithItsTypeAndNoSecret) {
