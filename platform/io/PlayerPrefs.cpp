@@ -195,8 +195,8 @@ Status PlayerPrefs::CheckWritable(StoreError::Cause& cause) {
     // A row written and removed in one transaction: the commit writes pages (so a full disk shows now),
     // and nothing of it stays.
     const char* steps[] = {"BEGIN IMMEDIATE",
-                           "INSERT INTO prefs (key, value) VALUES ('~write-check', 0) ON CONFLICT (key) DO "
-                           "UPDATE SET value = excluded.value",
+                           ("INSERT INTO prefs (key, value) VALUES ('~write-check', 0) ON CONFLICT (key) DO "
+                            "UPDATE SET value = excluded.value"),
                            "DELETE FROM prefs WHERE key = '~write-check'", "COMMIT"};
     for (const char* sql : steps) {
         if (Result<std::string> done = Execute(store.db, sql); !done) {
